@@ -1,0 +1,45 @@
+# Warnings as errors for our own code; Qt and other packages come in as system headers.
+function(tinterra_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+endfunction()
+
+# A library of one lib/ subsystem: every .cpp of the folder, headers included as <folder/file.h>.
+function(tinterra_subsystem name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(NOT sources MATCHES "\\.cpp")
+    add_library(tinterra_${name} INTERFACE)  # headers only so far
+    target_include_directories(tinterra_${name} INTERFACE "${CMAKE_SOURCE_DIR}/lib")
+    target_link_libraries(tinterra_${name} INTERFACE ${ARG_LINKS})
+    set_property(GLOBAL APPEND PROPERTY TINTERRA_SUBSYSTEMS tinterra_${name})
+    return()
+  endif()
+  add_library(tinterra_${name} STATIC ${sources})
+  target_include_directories(tinterra_${name} PUBLIC "${CMAKE_SOURCE_DIR}/lib")
+  target_link_libraries(tinterra_${name} PUBLIC ${ARG_LINKS})
+  tinterra_defaults(tinterra_${name})
+  set_property(GLOBAL APPEND PROPERTY TINTERRA_SUBSYSTEMS tinterra_${name})
+endfunction()
+
+# A GoogleTest program of one test folder, registered with CTest.
+function(tinterra_test name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} tinterra_test_main GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  tinterra_defaults(${name})
+  add_dependencies(${name} tinterra_assets)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TINTERRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};TINTERRA_BIN_DIR=${TINTERRA_RUNTIME_DIR}")
+endfunction()
+
+# A Google Benchmark program of one bench folder.
+function(tinterra_bench name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+  tinterra_defaults(${name})
+endfunction()

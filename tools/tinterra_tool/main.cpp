@@ -1,0 +1,31 @@
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command_registry.h"
+
+namespace {
+
+void printUsage(std::ostream& out) {
+    out << "usage: tinterra-tool COMMAND ...\n";
+    auto commands = tinterra::tool::commandRegistry();
+    std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    for (const auto& command : commands) out << command.usage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) == "help" || std::string(argv[1]) == "--help") {
+        printUsage(argc < 2 ? std::cerr : std::cout);
+        return argc < 2 ? 2 : 0;
+    }
+    const std::string name = argv[1];
+    for (const auto& command : tinterra::tool::commandRegistry()) {
+        if (command.name == name) return command.run(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    std::cerr << "tinterra-tool: unknown command \"" << name << "\"\n";
+    printUsage(std::cerr);
+    return 2;
+}
