@@ -6,7 +6,8 @@
 
 namespace tinterra::tool {
 
-// A sub-command group: receives the arguments after its name and returns the exit status.
+// A sub-command group, named by one word ("pix") or two ("content build"): receives the
+// arguments after its name and returns the exit status.
 using Command = std::function<int(const std::vector<std::string>& args)>;
 
 struct CommandInfo {

@@ -21,7 +21,14 @@ int main(int argc, char** argv) {
         printUsage(argc < 2 ? std::cerr : std::cout);
         return argc < 2 ? 2 : 0;
     }
+    // A group may register one word ("pix") or two ("content build"); the longer name wins.
     const std::string name = argv[1];
+    const std::string twoWords = argc > 2 ? name + " " + argv[2] : std::string();
+    for (const auto& command : tinterra::tool::commandRegistry()) {
+        if (!twoWords.empty() && command.name == twoWords) {
+            return command.run(std::vector<std::string>(argv + 3, argv + argc));
+        }
+    }
     for (const auto& command : tinterra::tool::commandRegistry()) {
         if (command.name == name) return command.run(std::vector<std::string>(argv + 2, argv + argc));
     }
