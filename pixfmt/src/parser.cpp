@@ -168,6 +168,7 @@ public:
         std::size_t length = remaining;
         if (newline == nullptr) {
             finished_ = true;
+            endPiece_ = remaining == 0;
         } else {
             length = static_cast<std::size_t>(static_cast<const char*>(newline) - start);
         }
@@ -178,11 +179,16 @@ public:
 
     int number() const { return number_; }
 
+    // Whether the last line returned is the empty piece after a final "\n": it counts as the
+    // last line of the text, but it is the end of the text rather than a blank line.
+    bool atEndPiece() const { return endPiece_; }
+
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
     int number_ = 0;
     bool finished_ = false;
+    bool endPiece_ = false;
 };
 
 class Header {
@@ -325,7 +331,7 @@ PixPicture parsePix(std::string_view text) {
             continue;
         }
         if (line->empty()) {
-            if (rowsRead > 0) {
+            if (rowsRead > 0 && !lines.atEndPiece()) {
                 fail("frame ended after " + std::to_string(rowsRead) + " of " + std::to_string(h) + " rows",
                      lines.number());
             }
