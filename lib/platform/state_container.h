@@ -459,8 +459,10 @@ private:
 
 namespace detail {
 
+// `subscription` keeps the entry listened to (and alive) until its data arrives.
 template <typename T>
-QCoro::Task<T> awaitSettled(AsyncValue<T> now, Subscription subscription, Completion<T> done) {
+QCoro::Task<T> awaitSettled(AsyncValue<T> now, [[maybe_unused]] Subscription subscription,
+                            Completion<T> done) {
     if (!now.isLoading()) co_return now.value();
     co_return co_await done;
 }
