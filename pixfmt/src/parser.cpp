@@ -234,45 +234,57 @@ std::string characterAt(std::string_view row, std::size_t pos) {
                  line);
         }
     }
-    fail("\"?\" is not a base-36 index or \".\"", line);  // unreachable for rows the table rejected
+    fail("\"?\" is not a base-36 index or \".\"", line);  // unreachable: the row held a bad cell
 }
 
-std::array<std::uint8_t, 256> cellTable(std::size_t paletteSize) {
-    std::array<std::uint8_t, 256> table{};
-    table.fill(kBadCell);
-    table['.'] = kEmptyCell;
-    for (std::size_t index = 0; index < paletteSize; ++index) {
-        const char digit = static_cast<char>(index < 10 ? '0' + index : 'a' + index - 10);
-        table[static_cast<unsigned char>(digit)] = static_cast<std::uint8_t>(index);
-    }
-    return table;
+// The cell value of one row byte, without branches: "0"-"9" give 0-9, "a"-"z" give 10-35, "."
+// gives kEmptyCell and every other byte kBadCell. `bad` is set to 0xFF when the value is no
+// cell of a palette of `colours` entries.
+inline std::uint8_t cellValue(std::uint8_t c, std::uint8_t colours, std::uint8_t& bad) {
+    const auto digit = static_cast<std::uint8_t>(c - '0');
+    const auto letter = static_cast<std::uint8_t>(c - 'a');
+    const std::uint8_t isDigit = digit < 10 ? 0xFF : 0;
+    const std::uint8_t isLetter = letter < 26 ? 0xFF : 0;
+    const std::uint8_t isDot = c == '.' ? 0xFF : 0;
+    const auto value = static_cast<std::uint8_t>((digit & isDigit) | ((letter + 10) & isLetter) | isDot |
+                                                 (kBadCell & ~(isDigit | isLetter | isDot)));
+    bad = static_cast<std::uint8_t>((value >= colours ? 0xFF : 0) & ~isDot);
+    return value;
 }
 
-bool hasNonAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
-    }
-    return false;
-}
-
-void decodeRow(std::string_view row, int width, const std::array<std::uint8_t, 256>& table,
-               std::size_t paletteSize, std::uint8_t* out, int line) {
+// Decodes one row into `out`. The common case is a row of exactly `width` ASCII bytes, decoded
+// in blocks of 16 that the compiler turns into vector code; anything else is measured in
+// characters to report the problem.
+void decodeRow(std::string_view row, int width, std::size_t paletteSize, std::uint8_t* out, int line) {
     const auto expected = static_cast<std::size_t>(width);
-    if (row.size() != expected || hasNonAscii(row)) {
-        const std::size_t length = utf16Length(row);
-        if (length != expected) {
-            fail("row is " + std::to_string(length) + " cells, expected " + std::to_string(width), line);
+    if (row.size() == expected) {
+        const auto colours = static_cast<std::uint8_t>(paletteSize);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(row.data());
+        std::uint8_t anyBad = 0;
+        std::size_t i = 0;
+        for (; i + 16 <= expected; i += 16) {
+            std::uint8_t block[16];
+            std::uint8_t blockBad = 0;
+            for (std::size_t k = 0; k < 16; ++k) {
+                std::uint8_t bad;
+                block[k] = cellValue(bytes[i + k], colours, bad);
+                blockBad |= bad;
+            }
+            std::memcpy(out + i, block, sizeof block);
+            anyBad |= blockBad;
         }
-        failOnBadCell(row, paletteSize, line);  // same length in characters, so some byte is not ASCII
+        for (; i < expected; ++i) {
+            std::uint8_t bad;
+            out[i] = cellValue(bytes[i], colours, bad);
+            anyBad |= bad;
+        }
+        if (!anyBad) return;
     }
-    std::uint8_t bad = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(row.data());
-    for (std::size_t i = 0; i < expected; ++i) {
-        const std::uint8_t value = table[bytes[i]];
-        out[i] = value;
-        bad |= static_cast<std::uint8_t>(value == kBadCell);
+    const std::size_t length = utf16Length(row);
+    if (length != expected) {
+        fail("row is " + std::to_string(length) + " cells, expected " + std::to_string(width), line);
     }
-    if (bad) failOnBadCell(row, paletteSize, line);
+    failOnBadCell(row, paletteSize, line);
 }
 
 }  // namespace
@@ -321,7 +333,6 @@ PixPicture parsePix(std::string_view text) {
     const auto w = static_cast<int>(width);
     const auto h = static_cast<int>(height);
     const auto declared = static_cast<std::size_t>(*frameCount);
-    const std::array<std::uint8_t, 256> table = cellTable(colours.size());
     std::vector<PixFrame> frames;
     frames.reserve(declared);
     int rowsRead = 0;
@@ -338,10 +349,13 @@ PixPicture parsePix(std::string_view text) {
             continue;
         }
         if (rowsRead == 0) {
-            frames.push_back(PixFrame{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h)});
+            frames.push_back(PixFrame{w, h, {}});
+            frames.back().cells.reserve(static_cast<std::size_t>(w) * h);  // the frame's one allocation
         }
-        decodeRow(*line, w, table, colours.size(),
-                  frames.back().cells.data() + static_cast<std::size_t>(rowsRead) * w, lines.number());
+        // Growing row by row zeroes only the row about to be decoded, while it is in cache.
+        std::vector<std::uint8_t>& cells = frames.back().cells;
+        cells.resize(cells.size() + static_cast<std::size_t>(w));
+        decodeRow(*line, w, colours.size(), cells.data() + cells.size() - w, lines.number());
         if (++rowsRead == h) rowsRead = 0;
     }
     if (rowsRead > 0) {
