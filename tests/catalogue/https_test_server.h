@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QSslCertificate>
+#include <QSslServer>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace tinterra::testing {
+
+// A real HTTPS server on loopback with a certificate made for this run by the openssl command.
+// It serves fixed responses by path and can misbehave on request; every request is counted.
+class HttpsTestServer : public QObject {
+    Q_OBJECT
+public:
+    struct Response {
+        int status = 200;
+        QByteArray body{};
+        bool declareLength = true;
+        qint64 declaredLength = -1;  // overrides the body's length in the header when set
+        QByteArray location{};       // a Location header for redirects
+        qint64 stallAfter = -1;      // send only this many body bytes, then hang
+    };
+
+    // Starts listening on 127.0.0.1; returns null (with the reason in `problem`) when the
+    // certificate cannot be made.
+    static std::unique_ptr<HttpsTestServer> start(QString* problem);
+    ~HttpsTestServer() override;
+
+    void serve(const QString& path, Response response);
+    void serve(const QString& path, const QByteArray& body) {
+        serve(path, Response{.status = 200, .body = body});
+    }
+    void remove(const QString& path) { routes.remove(path); }
+
+    int hits(const QString& path) const { return counts.value(path); }
+    int totalHits() const;
+    void resetHits() { counts.clear(); }
+
+    // "https://127.0.0.1:<port>/api/"
+    QString baseUrl() const;
+    QList<QSslCertificate> certificates() const { return certificate; }
+    QString certificateFile() const;
+
+private:
+    HttpsTestServer() = default;
+    void onConnection();
+    void respond(QSslSocket* socket, const QString& path);
+
+    QTemporaryDir dir;
+    QSslServer server;
+    QList<QSslCertificate> certificate;
+    QMap<QString, Response> routes;
+    QMap<QString, int> counts;
+    QList<QSslSocket*> hanging;
+};
+
+}  // namespace tinterra::testing
