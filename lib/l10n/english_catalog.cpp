@@ -1,0 +1,67 @@
+#include "l10n/english_catalog.h"
+
+#include "l10n/english_catalog_table.h"
+
+namespace tinterra {
+namespace {
+
+Catalog buildEnglish() {
+    std::vector<CatalogEntry> entries;
+    entries.reserve(englishRows().size());
+    for (const EnglishRow& row : englishRows()) {
+        MessageText text;
+        if (row.text != nullptr) {
+            text = QString::fromUtf8(row.text);
+        } else {
+            text = PluralForms{{"one", QString::fromUtf8(row.one)}, {"other", QString::fromUtf8(row.other)}};
+        }
+        entries.push_back({row.key, std::move(text), row.description});
+    }
+    return Catalog(std::move(entries));
+}
+
+std::string descriptionOf(const char* key) {
+    return englishCatalog().find(key)->description;
+}
+
+}  // namespace
+
+const Catalog& englishCatalog() {
+    static const Catalog catalog = buildEnglish();
+    return catalog;
+}
+
+const Catalog& americanOverrides() {
+    static const Catalog overrides({
+        {"create_screen.pick_a_photo_choose_how_many_colours_and_paint_it_by_number",
+         QStringLiteral("Pick a photo, choose how many colors,\nand paint it by number."),
+         descriptionOf("create_screen.pick_a_photo_choose_how_many_colours_and_paint_it_by_number")},
+        {"picture_print.choose_a_page_to_colour_or_your_finished_picture",
+         QStringLiteral("Choose a page to color or your finished picture."),
+         descriptionOf("picture_print.choose_a_page_to_colour_or_your_finished_picture")},
+        {"common.palette_a11y", QStringLiteral("Color {number}"), descriptionOf("common.palette_a11y")},
+        {"common.colours",
+         PluralForms{{"one", QStringLiteral("{count} color")}, {"other", QStringLiteral("{count} colors")}},
+         descriptionOf("common.colours")},
+    });
+    return overrides;
+}
+
+const Catalog& americanCatalog() {
+    static const Catalog catalog = englishCatalog().withOverrides(americanOverrides());
+    return catalog;
+}
+
+std::shared_ptr<const Catalog> sharedEnglishCatalog() {
+    return std::shared_ptr<const Catalog>(&englishCatalog(), [](const Catalog*) {});
+}
+
+std::shared_ptr<const Catalog> sharedAmericanCatalog() {
+    return std::shared_ptr<const Catalog>(&americanCatalog(), [](const Catalog*) {});
+}
+
+std::string catalogTemplate() {
+    return englishCatalog().toJson().dump(2) + "\n";
+}
+
+}  // namespace tinterra

@@ -1,0 +1,255 @@
+#include "l10n/game_localizations.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/dtptngen.h>
+#include <unicode/numberformatter.h>
+#include <unicode/numfmt.h>
+#include <unicode/plurrule.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <QDateTime>
+#include <algorithm>
+
+#include "l10n/bidi_isolation.h"
+#include "l10n/english_catalog.h"
+#include "l10n/placeholder_scan.h"
+
+namespace tinterra {
+namespace {
+
+QString toQString(const icu::UnicodeString& text) {
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+template <typename AvailableLocales>
+bool knownTo(const std::string& name, AvailableLocales available) {
+    int32_t count = 0;
+    const icu::Locale* locales = available(count);
+    return std::any_of(locales, locales + count, [&](const icu::Locale& l) { return name == l.getName(); });
+}
+
+// The tag as an ICU locale name that the formatter knows: the name itself, its canonical
+// form, or its language alone; English when none is known.
+template <typename AvailableLocales>
+std::string reduceToKnownLocale(const std::string& tag, AvailableLocales available) {
+    std::string name = tag;
+    std::replace(name.begin(), name.end(), '-', '_');
+    const icu::Locale canonical = icu::Locale::createCanonical(name.c_str());
+    for (const std::string& candidate :
+         {name, std::string(canonical.getName()), std::string(canonical.getLanguage())}) {
+        if (!candidate.empty() && knownTo(candidate, available)) return candidate;
+    }
+    return "en";
+}
+
+bool isNumber(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isInteger(const QVariant& value) {
+    return isNumber(value) && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float;
+}
+
+}  // namespace
+
+struct GameLocalizations::Formatters {
+    std::string formatLocale;
+    std::string dateLocale;
+    icu::number::LocalizedNumberFormatter decimal;
+    icu::number::LocalizedNumberFormatter twoDigits;
+    std::unique_ptr<icu::NumberFormat> percent;
+    std::unique_ptr<icu::DateFormat> date;
+    std::unique_ptr<icu::PluralRules> plurals;
+
+    explicit Formatters(const std::string& localeTag) {
+        formatLocale = reduceToKnownLocale(
+            localeTag, [](int32_t& n) { return icu::NumberFormat::getAvailableLocales(n); });
+        dateLocale = reduceToKnownLocale(localeTag,
+                                         [](int32_t& n) { return icu::DateFormat::getAvailableLocales(n); });
+        const icu::Locale numberLocale(formatLocale.c_str());
+        decimal = icu::number::NumberFormatter::withLocale(numberLocale);
+        twoDigits = icu::number::NumberFormatter::with()
+                        .integerWidth(icu::number::IntegerWidth::zeroFillTo(2))
+                        .grouping(UNUM_GROUPING_OFF)
+                        .precision(icu::number::Precision::integer())
+                        .locale(numberLocale);
+        UErrorCode status = U_ZERO_ERROR;
+        percent.reset(icu::NumberFormat::createPercentInstance(numberLocale, status));
+        if (U_FAILURE(status)) percent.reset();
+
+        const icu::Locale calendarLocale(dateLocale.c_str());
+        status = U_ZERO_ERROR;
+        std::unique_ptr<icu::DateTimePatternGenerator> patterns(
+            icu::DateTimePatternGenerator::createInstance(calendarLocale, status));
+        if (U_SUCCESS(status)) {
+            const icu::UnicodeString pattern = patterns->getBestPattern(u"yMMMMEEEEd", status);
+            auto format = std::make_unique<icu::SimpleDateFormat>(pattern, calendarLocale, status);
+            if (U_SUCCESS(status)) {
+                // Dates are calendar days: format them in UTC so no time zone can shift the day.
+                format->adoptTimeZone(icu::TimeZone::createTimeZone(u"UTC"));
+                date = std::move(format);
+            }
+        }
+
+        status = U_ZERO_ERROR;
+        std::string pluralName = localeTag;
+        std::replace(pluralName.begin(), pluralName.end(), '-', '_');
+        plurals.reset(icu::PluralRules::forLocale(icu::Locale(pluralName.c_str()), status));
+        if (U_FAILURE(status)) plurals.reset();
+    }
+};
+
+GameLocalizations::GameLocalizations(std::string localeTag, std::shared_ptr<const Catalog> catalog)
+    : tag(std::move(localeTag)),
+      messages(std::move(catalog)),
+      formatters(std::make_shared<Formatters>(tag)) {}
+
+GameLocalizations GameLocalizations::english() {
+    static const GameLocalizations shared("en", sharedEnglishCatalog());
+    return shared;
+}
+
+const Catalog& GameLocalizations::fallbackCatalog() const {
+    return englishCatalog();
+}
+
+std::string GameLocalizations::pluralCategory(double n) const {
+    // Exact 0, 1 and 2 pick their own forms in every language; the language's rule decides the rest.
+    if (n == 0) return "zero";
+    if (n == 1) return "one";
+    if (n == 2) return "two";
+    if (!formatters->plurals) return "other";
+    std::string category;
+    formatters->plurals->select(n).toUTF8String(category);
+    return category;
+}
+
+QString GameLocalizations::text(std::string_view key, const QVariantMap& values,
+                                std::optional<double> count) const {
+    const CatalogEntry* entry = messages->find(key);
+    if (entry == nullptr) entry = englishCatalog().find(key);
+    const QString keyText = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+    if (entry == nullptr) return keyText;
+
+    QString message;
+    if (const auto* single = std::get_if<QString>(&entry->text)) {
+        message = *single;
+    } else {
+        const auto& forms = std::get<PluralForms>(entry->text);
+        double n = 0;
+        if (count) {
+            n = *count;
+        } else if (const auto found = values.find(QStringLiteral("count"));
+                   found != values.end() && isNumber(*found)) {
+            n = found->toDouble();
+        }
+        auto form = forms.find(pluralCategory(n));
+        if (form == forms.end()) form = forms.find("other");
+        if (form == forms.end()) return keyText;
+        message = form->second;
+    }
+
+    const std::vector<PlaceholderSpan> spans = scanPlaceholders(message);
+    if (spans.empty()) return message;
+    QString out;
+    qsizetype copied = 0;
+    for (const PlaceholderSpan& span : spans) {
+        out += QStringView(message).mid(copied, span.start - copied);
+        const auto value = values.find(span.name);
+        out += value == values.end() ? QStringView(message).mid(span.start, span.length).toString()
+                                     : insertValue(*value);
+        copied = span.start + span.length;
+    }
+    out += QStringView(message).mid(copied);
+    return out;
+}
+
+QString GameLocalizations::insertValue(const QVariant& value) const {
+    if (isNumber(value)) return isolateLeftToRight(numberText(value));
+    return isolateValue(value.toString());
+}
+
+QString GameLocalizations::numberText(const QVariant& value) const {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString formatted;
+    if (isInteger(value) && value.typeId() != QMetaType::ULongLong) {
+        formatted = formatters->decimal.formatInt(value.toLongLong(), status).toString(status);
+    } else {
+        formatted = formatters->decimal.formatDouble(value.toDouble(), status).toString(status);
+    }
+    return U_SUCCESS(status) ? toQString(formatted) : value.toString();
+}
+
+QString GameLocalizations::number(double n) const {
+    return numberText(QVariant(n));
+}
+
+QString GameLocalizations::percent(double fraction) const {
+    if (!formatters->percent) return QString::number(fraction * 100) + u'%';
+    icu::UnicodeString formatted;
+    formatters->percent->format(fraction, formatted);
+    return toQString(formatted);
+}
+
+QString GameLocalizations::duration(qint64 milliseconds) const {
+    const qint64 ms = std::max<qint64>(milliseconds, 0);
+    const auto twoDigits = [&](qint64 value) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::UnicodeString formatted = formatters->twoDigits.formatInt(value, status).toString(status);
+        return U_SUCCESS(status) ? toQString(formatted) : QString::number(value).rightJustified(2, u'0');
+    };
+    return isolateLeftToRight(twoDigits(ms / 60000) + u':' + twoDigits((ms / 1000) % 60));
+}
+
+QString GameLocalizations::size(int width, int height) const {
+    return isolateLeftToRight(numberText(width) + QStringLiteral(" × ") + numberText(height));
+}
+
+QString GameLocalizations::date(const QDate& day) const {
+    if (!day.isValid() || !formatters->date) return QString();
+    const QDateTime noon(day, QTime(12, 0), Qt::UTC);
+    icu::UnicodeString formatted;
+    formatters->date->format(static_cast<UDate>(noon.toMSecsSinceEpoch()), formatted);
+    return toQString(formatted);
+}
+
+QString GameLocalizations::picture(std::string_view id, const QString& fallbackTitle) const {
+    const std::string key = "picture." + std::string(id);
+    return englishCatalog().contains(key) ? text(key) : fallbackTitle;
+}
+
+QString GameLocalizations::tagLabel(std::string_view tagName) const {
+    const std::string key = "tag." + std::string(tagName);
+    return englishCatalog().contains(key) ? text(key)
+                                          : QString::fromUtf8(tagName.data(), qsizetype(tagName.size()));
+}
+
+bool GameLocalizations::rtl() const {
+    const std::string language = tag.substr(0, tag.find('-'));
+    return language == "ar" || language == "he" || language == "fa" || language == "ur";
+}
+
+const std::string& GameLocalizations::formatLocale() const {
+    return formatters->formatLocale;
+}
+
+const std::string& GameLocalizations::dateLocale() const {
+    return formatters->dateLocale;
+}
+
+}  // namespace tinterra
