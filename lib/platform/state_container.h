@@ -27,6 +27,20 @@
 //   container.invalidate(pictureProvider(id));              // compute again
 //   StateContainer::of(widget)                              // the container above a widget
 //
+// A screen listens for as long as it exists and reads when it builds:
+//
+//   container.listen(progressProvider, this, [this](const auto&) { update(); });
+//   void paintEvent(QPaintEvent*) override { auto store = container.read(progressProvider); ... }
+//
+// An entry holding a store (a QObject that emits when its state changes) passes the change on:
+//
+//   const Provider<std::shared_ptr<ProgressStore>> progressProvider("progressProvider",
+//       [](Ref& ref) {
+//           auto store = std::make_shared<ProgressStore>(ref.watch(appStorageProvider));
+//           ref.notifyOn(store.get(), &ProgressStore::changed);
+//           return store;
+//       });
+//
 // Rules:
 // - An entry is created on its first read, watch or listen and computed at once (an async
 //   entry starts its computation and is loading until it settles).
@@ -357,6 +371,7 @@ public:
     void listen(const E& entry, std::function<void(const typename E::Value&)> callback);
 
     // Runs when this computation ends: recompute, invalidation, disposal, container destroyed.
+    // Called on a computation that has already ended, it runs at once.
     void onDispose(std::function<void()> callback);
     // Keeps a Disposal::WhenUnused entry while this computation is current.
     void keepAlive();
