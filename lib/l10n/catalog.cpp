@@ -33,7 +33,7 @@ Catalog Catalog::fromJson(const nlohmann::json& map) {
 }
 
 const CatalogEntry* Catalog::find(std::string_view key) const {
-    const auto found = index.find(std::string(key));
+    const auto found = index.find(key);
     return found == index.end() ? nullptr : &items[found->second];
 }
 

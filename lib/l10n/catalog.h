@@ -51,8 +51,14 @@ public:
     Catalog withOverrides(const Catalog& overrides) const;
 
 private:
+    // Looks keys up without copying them into a std::string first.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
     std::vector<CatalogEntry> items;
-    std::unordered_map<std::string, std::size_t> index;
+    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index;
 };
 
 // The names of the placeholders "{name}" in a message text; braces that do not form one are text.
