@@ -32,7 +32,7 @@ function(tinterra_test name)
   add_dependencies(${name} tinterra_assets)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TINTERRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};TINTERRA_BIN_DIR=${TINTERRA_RUNTIME_DIR}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # A Google Benchmark program of one bench folder.

@@ -6,6 +6,10 @@
 // offscreen unless the caller chose a platform.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("TINTERRA_SOURCE_DIR"))
+        qputenv("TINTERRA_SOURCE_DIR", TINTERRA_SOURCE_DIR_DEFAULT);
+    if (qEnvironmentVariableIsEmpty("TINTERRA_BIN_DIR"))
+        qputenv("TINTERRA_BIN_DIR", TINTERRA_BIN_DIR_DEFAULT);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
