@@ -1,0 +1,137 @@
+#include "state/app_storage.h"
+
+#include "platform/errors.h"
+#include "state/file_storage_backend.h"
+#include "state/saved_state.h"
+
+namespace tinterra {
+namespace {
+
+QCoro::Task<void> awaitStep(Completion<void> step) {
+    co_await step;
+}
+
+}  // namespace
+
+AppStorage::AppStorage(std::shared_ptr<StorageBackend> backend, Json sections)
+    : backendStore(std::move(backend)), sectionMap(std::move(sections)) {
+    requireObject(sectionMap, "The saved sections");
+    pendingWrite.complete();
+}
+
+std::shared_ptr<AppStorage> AppStorage::decode(std::shared_ptr<StorageBackend> backend,
+                                               const QByteArray& bytes) {
+    Json document;
+    try {
+        document = Json::parse(bytes.begin(), bytes.end());
+    } catch (const Json::exception&) {
+        throw FormatError("Unsupported saved data");
+    }
+    if (!document.is_object()) throw FormatError("Unsupported saved data");
+    const auto version = document.find("version");
+    const auto sections = document.find("sections");
+    if (version == document.end() || !version->is_number() || *version != 1 || sections == document.end() ||
+        !sections->is_object())
+        throw FormatError("Unsupported saved data");
+    auto storage = std::make_shared<AppStorage>(std::move(backend), std::move(*sections));
+    validateSavedState(*storage);
+    return storage;
+}
+
+QCoro::Task<std::shared_ptr<AppStorage>> AppStorage::open(std::shared_ptr<FileStorageBackend> backend) {
+    // Arguments of co_await calls are named variables: GCC 12 mishandles temporaries there.
+    const QString key = QString::fromLatin1(saveKey);
+    const std::optional<QByteArray> bytes = co_await backend->read(key);
+    if (!bytes) co_return std::make_shared<AppStorage>(backend);
+
+    std::exception_ptr damage;
+    try {
+        co_return decode(backend, *bytes);
+    } catch (...) {
+        damage = std::current_exception();
+    }
+    const std::optional<QByteArray> backup = co_await backend->readBackup(key);
+    if (!backup) std::rethrow_exception(damage);
+    std::shared_ptr<AppStorage> storage = decode(backend, *backup);
+    co_await backend->preserveCorruptPrimary(key);
+    co_await backend->write(key, *backup);
+    storage->currentStatus = StorageStatus::recovered();
+    co_return storage;
+}
+
+std::optional<Json> AppStorage::section(const std::string& name) const {
+    const auto found = sectionMap.find(name);
+    if (found == sectionMap.end()) return std::nullopt;
+    requireObject(*found, "Section \"" + name + "\"");
+    return *found;
+}
+
+void AppStorage::update(const std::string& name, const Json& map) {
+    requireObject(map, "Section \"" + name + "\"");
+    // Through text, so the section holds exactly what the file will (and a value that cannot be
+    // written fails here, before anything changed).
+    Json copy;
+    try {
+        copy = Json::parse(map.dump());
+    } catch (const Json::exception& error) {
+        throw TypeError(std::string("Section \"") + name + "\" cannot be saved: " + error.what());
+    }
+    sectionMap[name] = std::move(copy);
+    ++revisionCount;
+    queueWrite();  // a failure shows in status
+}
+
+QCoro::Task<void> AppStorage::flush() {
+    return awaitStep(queueWrite());
+}
+
+Completion<void> AppStorage::queueWrite() {
+    Completion<void> previous = pendingWrite;
+    Completion<void> step;
+    Completion<void> tail;  // the step with its failure dropped, so that it never blocks later ones
+    pendingWrite = tail;
+    runWriteStep(shared_from_this(), previous, step, tail);
+    return step;
+}
+
+QCoro::Task<void> AppStorage::runWriteStep(std::shared_ptr<AppStorage> self, Completion<void> previous,
+                                           Completion<void> step, Completion<void> tail) {
+    co_await previous;
+    // Steps start from the event loop, so updates made in one go are written together.
+    co_await yieldToEventLoop();
+    try {
+        co_await self->writeStep();
+        step.complete();
+    } catch (...) {
+        step.fail(std::current_exception());
+    }
+    tail.complete();
+}
+
+QCoro::Task<void> AppStorage::writeStep() {
+    const std::int64_t revisionAtStart = revisionCount;
+    if (revisionAtStart == savedRevisionCount) co_return;
+    const QString key = QString::fromLatin1(saveKey);
+    const QByteArray bytes = encode();
+    try {
+        co_await backendStore->write(key, bytes);
+    } catch (...) {
+        setStatus(StorageStatus::failed(std::current_exception()));
+        throw;
+    }
+    savedRevisionCount = revisionAtStart;
+    setStatus(StorageStatus());
+}
+
+QByteArray AppStorage::encode() const {
+    const std::string text = "{\"version\":1,\"sections\":" + sectionMap.dump() + "}";
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void AppStorage::setStatus(StorageStatus status) {
+    if (status == currentStatus) return;
+    currentStatus = std::move(status);
+    emit statusChanged();
+}
+
+}  // namespace tinterra

@@ -1,0 +1,235 @@
+#include "state/file_storage_backend.h"
+
+#include <qcoro/qcorofuture.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtConcurrent/QtConcurrentRun>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "state/storage_io_error.h"
+#include "state/storage_key.h"
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace tinterra {
+namespace fs = std::filesystem;
+namespace {
+
+fs::path toPath(const QString& path) {
+#ifdef Q_OS_WIN
+    return fs::path(path.toStdWString());
+#else
+    return fs::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+[[noreturn]] void fail(const char* operation, const fs::path& path, int error) {
+    throw StorageIoError(std::string("Could not ") + operation + " " + path.string() + ": " +
+                         std::strerror(error));
+}
+
+[[noreturn]] void fail(const char* operation, const fs::path& path, const std::error_code& error) {
+    throw StorageIoError(std::string("Could not ") + operation + " " + path.string() + ": " +
+                         error.message());
+}
+
+fs::path sibling(const fs::path& file, const std::string& suffix) {
+    fs::path result = file;
+    result += suffix;
+    return result;
+}
+
+bool fileExists(const fs::path& path) {
+    std::error_code error;
+    const bool found = fs::exists(path, error);
+    if (error) fail("inspect", path, error);
+    return found;
+}
+
+std::optional<QByteArray> readIfPresent(const fs::path& path) {
+    if (!fileExists(path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail("open", path, errno);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (size > 0 && !in.read(bytes.data(), size)) fail("read", path, errno);
+    return bytes;
+}
+
+void renameFile(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error) fail("rename", from, error);
+}
+
+// Writes the whole buffer and brings it to the disk before returning, so that a later rename
+// can never expose a file whose content is still only in the cache.
+void writeDurably(const fs::path& path, const QByteArray& bytes) {
+#ifdef Q_OS_WIN
+    int fd = -1;
+    if (_wsopen_s(&fd, path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _SH_DENYNO,
+                  _S_IREAD | _S_IWRITE) != 0)
+        fail("create", path, errno);
+    const auto writeSome = [&](const char* data, std::size_t size) {
+        return _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+    };
+    const auto sync = [&] { return _commit(fd); };
+    const auto closeFile = [&] { return _close(fd); };
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) fail("create", path, errno);
+    const auto writeSome = [&](const char* data, std::size_t size) { return ::write(fd, data, size); };
+    const auto sync = [&] { return ::fsync(fd); };
+    const auto closeFile = [&] { return ::close(fd); };
+#endif
+    const char* data = bytes.constData();
+    std::size_t left = static_cast<std::size_t>(bytes.size());
+    while (left > 0) {
+        const auto written = writeSome(data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            closeFile();
+            fail("write", path, error);
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (sync() != 0) {
+        const int error = errno;
+        closeFile();
+        fail("flush", path, error);
+    }
+    if (closeFile() != 0) fail("close", path, errno);
+}
+
+// Makes the renames in a directory durable; Windows has no equivalent and needs none.
+void syncDirectory([[maybe_unused]] const fs::path& directory) {
+#ifndef Q_OS_WIN
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) fail("open", directory, errno);
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0 && error != EINVAL) fail("flush", directory, error);
+#endif
+}
+
+void writeFile(const fs::path& file, const QByteArray& bytes) {
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    if (error) fail("create the folder", file.parent_path(), error);
+
+    const fs::path temporary = sibling(file, ".tmp");
+    const fs::path backup = sibling(file, ".bak");
+    writeDurably(temporary, bytes);
+    if (fileExists(file)) {
+        fs::remove(backup, error);
+        if (error) fail("delete", backup, error);
+        renameFile(file, backup);
+    }
+    renameFile(temporary, file);
+    syncDirectory(file.parent_path());
+}
+
+void moveAside(const fs::path& file) {
+    if (!fileExists(file)) return;
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    renameFile(file, sibling(file, ".corrupt-" + std::to_string(micros)));
+    syncDirectory(file.parent_path());
+}
+
+// The outcome of work on the worker thread, carried back to the UI thread.
+template <typename T>
+struct Outcome {
+    std::optional<T> value;
+    std::exception_ptr error;
+};
+
+template <typename T>
+QCoro::Task<T> onWorker(QThreadPool* pool, std::function<T()>&& work) {
+    QFuture<Outcome<T>> future = QtConcurrent::run(pool, [work = std::move(work)] {
+        Outcome<T> outcome;
+        try {
+            outcome.value.emplace(work());
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    });
+    Outcome<T> outcome = co_await future;
+    if (outcome.error) std::rethrow_exception(outcome.error);
+    co_return std::move(*outcome.value);
+}
+
+}  // namespace
+
+FileStorageBackend::FileStorageBackend(QString directory)
+    : root(std::move(directory)), worker(std::make_unique<QThreadPool>()) {
+    worker->setMaxThreadCount(1);
+}
+
+// The pool waits for work already queued, so no write is cut short by the backend going away.
+FileStorageBackend::~FileStorageBackend() = default;
+
+QString FileStorageBackend::filePath(const QString& key) const {
+    validateStorageKey(key);
+    return root + QDir::separator() + key;
+}
+
+// GCC 12 may destroy temporaries of a co_await expression twice, so the work is always built
+// in a named variable first.
+
+QCoro::Task<std::optional<QByteArray>> FileStorageBackend::read(QString key) {
+    const fs::path file = toPath(filePath(key));
+    std::function<std::optional<QByteArray>()> work = [file] {
+        std::optional<QByteArray> bytes = readIfPresent(file);
+        return bytes ? bytes : readIfPresent(sibling(file, ".bak"));
+    };
+    std::optional<QByteArray> bytes = co_await onWorker(worker.get(), std::move(work));
+    co_return bytes;
+}
+
+QCoro::Task<void> FileStorageBackend::write(QString key, QByteArray bytes) {
+    const fs::path file = toPath(filePath(key));
+    std::function<bool()> work = [file, bytes] {
+        writeFile(file, bytes);
+        return true;
+    };
+    co_await onWorker(worker.get(), std::move(work));
+}
+
+QCoro::Task<std::optional<QByteArray>> FileStorageBackend::readBackup(QString key) {
+    const fs::path file = toPath(filePath(key));
+    std::function<std::optional<QByteArray>()> work = [file] { return readIfPresent(sibling(file, ".bak")); };
+    std::optional<QByteArray> bytes = co_await onWorker(worker.get(), std::move(work));
+    co_return bytes;
+}
+
+QCoro::Task<void> FileStorageBackend::preserveCorruptPrimary(QString key) {
+    const fs::path file = toPath(filePath(key));
+    std::function<bool()> work = [file] {
+        moveAside(file);
+        return true;
+    };
+    co_await onWorker(worker.get(), std::move(work));
+}
+
+}  // namespace tinterra

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QThreadPool>
+#include <memory>
+
+#include "state/storage_backend.h"
+
+namespace tinterra {
+
+// A StorageBackend on one directory, the storage root. The file of a key is the root, the
+// platform's separator and the key. A write never leaves a half-written file under the key:
+// the bytes go to "<file>.tmp", are flushed to the disk, the old file becomes "<file>.bak" and
+// the new one takes its place. Reads fall back to ".bak" when the file is missing.
+//
+// The file work runs on one worker thread of this backend, in the order it was asked for, so
+// the UI thread never waits for the disk and operations on one key never overlap. Failures are
+// StorageIoError.
+class FileStorageBackend : public StorageBackend {
+public:
+    explicit FileStorageBackend(QString directory);
+    ~FileStorageBackend() override;
+
+    const QString& directory() const { return root; }
+
+    QCoro::Task<std::optional<QByteArray>> read(QString key) override;
+    QCoro::Task<void> write(QString key, QByteArray bytes) override;
+
+    // The bytes of the key's ".bak" sibling, or no value.
+    QCoro::Task<std::optional<QByteArray>> readBackup(QString key);
+    // Moves a damaged file aside as "<file>.corrupt-<microseconds since the epoch>" so that it
+    // is kept but never read again; does nothing when the file is missing.
+    QCoro::Task<void> preserveCorruptPrimary(QString key);
+
+    // The path of the key's file (the key is validated).
+    QString filePath(const QString& key) const;
+
+private:
+    QString root;
+    std::unique_ptr<QThreadPool> worker;
+};
+
+}  // namespace tinterra

@@ -1,0 +1,25 @@
+#include "state/memory_storage_backend.h"
+
+#include "state/storage_key.h"
+
+namespace tinterra {
+
+// QByteArray copies on write, so the stored bytes and the caller's never affect each other.
+
+MemoryStorageBackend::MemoryStorageBackend(std::map<QString, QByteArray> initialEntries)
+    : stored(std::move(initialEntries)) {}
+
+QCoro::Task<std::optional<QByteArray>> MemoryStorageBackend::read(QString key) {
+    validateStorageKey(key);
+    const auto found = stored.find(key);
+    if (found == stored.end()) co_return std::nullopt;
+    co_return found->second;
+}
+
+QCoro::Task<void> MemoryStorageBackend::write(QString key, QByteArray bytes) {
+    validateStorageKey(key);
+    stored[key] = std::move(bytes);
+    co_return;
+}
+
+}  // namespace tinterra

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/state_container.h"
+#include "state/app_storage.h"
+
+namespace tinterra {
+
+// The open save. Its own value is a storage on an empty memory backend; start-up overrides it
+// with the storage that openNativeStorage opened.
+extern const Provider<std::shared_ptr<AppStorage>> appStorageProvider;
+
+// The status of that storage (write error or recovery notice), recomputed whenever it changes.
+extern const Provider<StorageStatus> storageErrorProvider;
+
+// Asks the native side for the data directory and opens the save in its "tinterra" folder.
+// StateError "No application data directory" for a null or empty answer; a failing call fails
+// with its own error.
+QCoro::Task<std::shared_ptr<AppStorage>> openNativeStorage();
+
+}  // namespace tinterra

@@ -1,0 +1,127 @@
+#include "state/file_storage_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "async_support.h"
+#include "platform/errors.h"
+#include "state/memory_storage_backend.h"
+
+namespace tinterra {
+namespace {
+
+using testing::runTask;
+
+QByteArray fileContent(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    return file.readAll();
+}
+
+void putFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class FileStorageBackendTest : public ::testing::Test {
+protected:
+    QTemporaryDir temporary;
+    QString root = temporary.path() + "/tinterra";
+    FileStorageBackend backend{root};
+    QString file = root + "/state.json";
+};
+
+TEST_F(FileStorageBackendTest, FirstWriteCreatesTheFolderAndLaterWritesKeepOneBackup) {
+    EXPECT_EQ(runTask(backend.read("state.json")), std::nullopt);
+    EXPECT_FALSE(QDir(root).exists());
+
+    runTask(backend.write("state.json", "one"));
+    EXPECT_EQ(fileContent(file), "one");
+    EXPECT_FALSE(QFile::exists(file + ".bak"));
+
+    runTask(backend.write("state.json", "two"));
+    runTask(backend.write("state.json", "three"));
+    EXPECT_EQ(fileContent(file), "three");
+    EXPECT_EQ(fileContent(file + ".bak"), "two");
+    EXPECT_FALSE(QFile::exists(file + ".tmp"));
+    EXPECT_EQ(runTask(backend.read("state.json")), QByteArray("three"));
+    EXPECT_EQ(runTask(backend.readBackup("state.json")), QByteArray("two"));
+}
+
+TEST_F(FileStorageBackendTest, NestedKeysLiveInSubfolders) {
+    runTask(backend.write("content/catalogue.json", "{}"));
+    EXPECT_EQ(fileContent(root + "/content/catalogue.json"), "{}");
+    EXPECT_EQ(backend.filePath("content/catalogue.json"),
+              root + QDir::separator() + "content/catalogue.json");
+}
+
+TEST_F(FileStorageBackendTest, ReadsTheBackupWhenTheFileIsMissingAndNeverTheTemporary) {
+    putFile(file + ".tmp", "half written");
+    EXPECT_EQ(runTask(backend.read("state.json")), std::nullopt);
+    putFile(file + ".bak", "previous");
+    EXPECT_EQ(runTask(backend.read("state.json")), QByteArray("previous"));
+    putFile(file, "current");
+    EXPECT_EQ(runTask(backend.read("state.json")), QByteArray("current"));
+
+    // A stale temporary is replaced by the next write, not appended to.
+    runTask(backend.write("state.json", "new"));
+    EXPECT_EQ(fileContent(file), "new");
+    EXPECT_EQ(fileContent(file + ".bak"), "current");
+}
+
+TEST_F(FileStorageBackendTest, SetsADamagedFileAsideUnderATimestampedName) {
+    runTask(backend.preserveCorruptPrimary("state.json"));  // nothing there: nothing happens
+    EXPECT_FALSE(QDir(root).exists());
+
+    putFile(file, "damaged");
+    const qint64 before = QDateTime::currentMSecsSinceEpoch() * 1000;
+    runTask(backend.preserveCorruptPrimary("state.json"));
+    const qint64 after = QDateTime::currentMSecsSinceEpoch() * 1000 + 1000;
+    EXPECT_FALSE(QFile::exists(file));
+    const QStringList aside = QDir(root).entryList({"state.json.corrupt-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    bool isNumber = false;
+    const qint64 micros = aside[0].mid(QString("state.json.corrupt-").size()).toLongLong(&isNumber);
+    EXPECT_TRUE(isNumber) << aside[0].toStdString();
+    EXPECT_GE(micros, before);
+    EXPECT_LE(micros, after);
+    EXPECT_EQ(fileContent(root + "/" + aside[0]), "damaged");
+}
+
+TEST_F(FileStorageBackendTest, RefusesUnsafeKeysBeforeTouchingAnything) {
+    putFile(temporary.path() + "/outside.json", "keep");
+    EXPECT_THROW(runTask(backend.write("../outside.json", "overwritten")), FormatError);
+    EXPECT_THROW(runTask(backend.read("../outside.json")), FormatError);
+    EXPECT_THROW(runTask(backend.readBackup("/etc/passwd")), FormatError);
+    EXPECT_THROW(runTask(backend.preserveCorruptPrimary("../outside.json")), FormatError);
+    EXPECT_EQ(fileContent(temporary.path() + "/outside.json"), "keep");
+    EXPECT_FALSE(QDir(root).exists());
+}
+
+TEST_F(FileStorageBackendTest, ReportsAFailedWriteAndKeepsTheOldFile) {
+    runTask(backend.write("state.json", "old"));
+    // A folder where the temporary file should go makes the write fail.
+    QDir().mkpath(file + ".tmp");
+    EXPECT_THROW(runTask(backend.write("state.json", "new")), Error);
+    EXPECT_EQ(fileContent(file), "old");
+}
+
+TEST(MemoryStorageBackend, StoresCopiesByKey) {
+    MemoryStorageBackend backend;
+    QByteArray bytes = "abc";
+    runTask(backend.write("content/a.json", bytes));
+    bytes[0] = 'x';
+    EXPECT_EQ(runTask(backend.read("content/a.json")), QByteArray("abc"));
+    EXPECT_EQ(runTask(backend.read("content/b.json")), std::nullopt);
+    EXPECT_THROW(runTask(backend.write("a//b", "x")), FormatError);
+    EXPECT_THROW(runTask(backend.read("")), FormatError);
+    EXPECT_EQ(backend.entries().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tinterra

@@ -1,0 +1,122 @@
+// A program that writes the save the way the game does, for the tests that kill it mid-write
+// and that make its writes fail.
+//
+//   state_save_writer loop DIR       open DIR, then update and flush forever; after every
+//                                    completed write print its number n on a line
+//   state_save_writer fsize DIR      with a file-size limit: a small write that succeeds, a
+//                                    large one that fails, then the limit lifted and a flush
+#include <qcoro/qcorotask.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "../save_payload.h"
+#include "state/app_storage.h"
+#include "state/file_storage_backend.h"
+
+namespace tinterra {
+namespace {
+
+// Unbuffered, so that a number printed is a number the parent will read even after SIGKILL.
+void say(const std::string& line) {
+    const std::string text = line + "\n";
+    const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+    (void)written;
+}
+
+QCoro::Task<int> writeForever(QString directory) {
+    auto backend = std::make_shared<FileStorageBackend>(directory);
+    std::shared_ptr<AppStorage> storage = co_await AppStorage::open(backend);
+    const std::optional<Json> counter = storage->section("counter");
+    std::int64_t n = counter ? counter->at("n").get<std::int64_t>() : 0;
+    for (;;) {
+        ++n;
+        storage->update("progress", testing::progressForWrite(n).toJson());
+        storage->update("counter", Json{{"n", n}});
+        co_await storage->flush();
+        say(std::to_string(n));
+    }
+}
+
+std::string diskSections(const QString& directory) {
+    QFile file(directory + "/state.json");
+    if (!file.open(QIODevice::ReadOnly)) return "none";
+    const Json save = Json::parse(file.readAll().toStdString());
+    std::string names;
+    for (const auto& item : save["sections"].items()) names += (names.empty() ? "" : ",") + item.key();
+    return names;
+}
+
+QCoro::Task<int> writeBeyondLimit(QString directory) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG instead
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t original = limit.rlim_cur;
+    limit.rlim_cur = 4096;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        say("cannot set the limit");
+        co_return 2;
+    }
+
+    auto backend = std::make_shared<FileStorageBackend>(directory);
+    std::shared_ptr<AppStorage> storage = co_await AppStorage::open(backend);
+    storage->update("settings", Json{{"sparkle", true}, {"numbers", true}, {"language", nullptr}});
+    co_await storage->flush();
+    say("small write: " + std::string(storage->status().isNull() ? "ok" : storage->status().message()));
+
+    const Json big = testing::progressForWrite(7).toJson();
+    storage->update("progress", big);
+    try {
+        co_await storage->flush();
+        say("large write: succeeded");
+    } catch (const std::exception& error) {
+        say(std::string("large write failed: ") + error.what());
+    }
+    say("status: " + std::string(storage->status().isError() ? "error" : "not an error"));
+    say("memory keeps the update: " + std::string(storage->section("progress") == big ? "yes" : "no"));
+    say("disk sections: " + diskSections(directory));
+
+    limit.rlim_cur = original;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    co_await storage->flush();
+    say("after the limit is lifted: " +
+        std::string(storage->status().isNull() ? "status clear" : "status set"));
+    say("disk sections: " + diskSections(directory));
+    co_return 0;
+}
+
+}  // namespace
+}  // namespace tinterra
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::cerr << "usage: state_save_writer loop|fsize DIR\n";
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const QString directory = QString::fromLocal8Bit(argv[2]);
+    int status = 2;
+    auto run = [&]() -> QCoro::Task<void> {
+        try {
+            if (mode == "loop") {
+                status = co_await tinterra::writeForever(directory);
+            } else {
+                status = co_await tinterra::writeBeyondLimit(directory);
+            }
+        } catch (const std::exception& error) {
+            tinterra::say(std::string("error: ") + error.what());
+            status = 1;
+        }
+        QCoreApplication::exit(status);
+    };
+    QTimer::singleShot(0, &app, [&] { run(); });
+    app.exec();
+    return status;
+}
