@@ -196,10 +196,14 @@ void checkPictureMatches(const pixfmt::PixPicture& picture, const PictureMeta& m
     if (!matches) throw FormatError("Picture does not match catalogue");
 }
 
-pixfmt::PixPicture parseContentPicture(const QByteArray& bytes, const PictureMeta& meta) {
+void requirePictureUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     [[maybe_unused]] const QString text = decoder(bytes);  // decoding happens on conversion
     if (decoder.hasError()) throw FormatError("Picture is not UTF-8 text");
+}
+
+pixfmt::PixPicture parseContentPicture(const QByteArray& bytes, const PictureMeta& meta) {
+    requirePictureUtf8(bytes);
     pixfmt::PixPicture picture = pixfmt::parsePix(bytes.toStdString());
     checkPictureMatches(picture, meta);
     return picture;

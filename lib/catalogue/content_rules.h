@@ -91,6 +91,9 @@ QByteArray encodeSavedContent(const Json& manifest, const BatchMap& batches);
 // "Picture does not match catalogue".
 void checkPictureMatches(const pixfmt::PixPicture& picture, const PictureMeta& meta);
 
+// Throws FormatError "Picture is not UTF-8 text" unless the bytes are valid UTF-8.
+void requirePictureUtf8(const QByteArray& bytes);
+
 // Decodes pix bytes (UTF-8) and checks them against the record; parse errors pass through as
 // pixfmt::PixFormatException, bad UTF-8 throws FormatError "Picture does not match catalogue".
 pixfmt::PixPicture parseContentPicture(const QByteArray& bytes, const PictureMeta& meta);

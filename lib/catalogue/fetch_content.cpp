@@ -134,7 +134,8 @@ QCoro::Task<QByteArray> fetchContent(QUrl url, qint64 maxBytes, FetchOptions opt
         throw ArgumentError("Content URL must be HTTPS");
     }
     auto* download = new ContentDownload(url, maxBytes, options);
-    co_await qCoro(download, &ContentDownload::settled);
+    auto settled = qCoro(download, &ContentDownload::settled);
+    co_await std::move(settled);
     download->close();
     download->deleteLater();
     co_return download->takeBody();

@@ -1,6 +1,9 @@
 #include "content_fixtures.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 namespace tinterra::testing {
@@ -41,6 +44,45 @@ QByteArray pngBytes(int width, int height) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+Json manifestJson(const std::vector<PublishedBatch>& batches) {
+    Json list = Json::array();
+    for (const PublishedBatch& batch : batches) {
+        Json entry{{"id", batch.id}, {"count", batch.pictures.size()}};
+        if (batch.sha) entry["sha"] = *batch.sha;
+        list.push_back(entry);
+    }
+    return Json{{"version", 1}, {"batches", list}};
+}
+
+std::map<std::string, QByteArray> publishedFiles(const std::vector<PublishedBatch>& batches) {
+    std::map<std::string, QByteArray> files;
+    files["manifest.json"] = QByteArray::fromStdString(manifestJson(batches).dump());
+    for (const PublishedBatch& batch : batches) {
+        std::vector<PictureMeta> records;
+        for (const SamplePicture& picture : batch.pictures) {
+            records.push_back(picture.meta);
+            const std::string folder = "batches/" + batch.id + "/" + picture.meta.id + "/";
+            files[folder + "image.pix"] = QByteArray::fromStdString(picture.pix);
+            files[folder + "thumb.png"] = pngBytes(16, 16);
+            files[folder + "thumb_colour.png"] = pngBytes(32, 32);
+        }
+        files["batches/" + batch.id + "/batch.json"] =
+            QByteArray::fromStdString(batchJson(batch.id, records).dump());
+    }
+    return files;
+}
+
+void writeFiles(const QString& root, const std::map<std::string, QByteArray>& files) {
+    for (const auto& [path, bytes] : files) {
+        const QString file = root + '/' + QString::fromStdString(path);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+            throw std::runtime_error("cannot write " + file.toStdString());
+        }
+    }
 }
 
 }  // namespace tinterra::testing

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,5 +25,22 @@ Json batchJson(const std::string& id, const std::vector<PictureMeta>& records);
 
 // A PNG image of the given size.
 QByteArray pngBytes(int width, int height);
+
+// Batches of pictures laid out as the content service and the shipped assets publish them.
+struct PublishedBatch {
+    std::string id;
+    std::vector<SamplePicture> pictures;
+    std::optional<std::string> sha;
+};
+
+// The content manifest of the batches.
+Json manifestJson(const std::vector<PublishedBatch>& batches);
+
+// Every file of the batches by path relative to the root: "manifest.json",
+// "batches/<b>/batch.json", and each picture's "image.pix", "thumb.png", "thumb_colour.png".
+std::map<std::string, QByteArray> publishedFiles(const std::vector<PublishedBatch>& batches);
+
+// Writes those files below `root`.
+void writeFiles(const QString& root, const std::map<std::string, QByteArray>& files);
 
 }  // namespace tinterra::testing

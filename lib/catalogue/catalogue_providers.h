@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "catalogue/catalogue_source.h"
+#include "platform/state_container.h"
+
+namespace tinterra {
+
+// The catalogue source on the open save's storage. Creating it starts the first load and then a
+// refresh; their failures are dropped (the game works with what it has).
+extern const Provider<std::shared_ptr<CatalogueSource>> catalogueSourceProvider;
+
+// The current catalogue; recomputed whenever the source tells of a change.
+extern const AsyncProvider<CataloguePtr> catalogueProvider;
+
+// The parsed picture of one id; StateError "Unknown picture <id>" when the catalogue has no such
+// record. The result, error included, stays for the run until a screen's retry invalidates it.
+extern const AsyncProviderFamily<PicturePtr, QString> pictureProvider;
+
+}  // namespace tinterra
