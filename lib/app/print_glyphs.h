@@ -15,8 +15,10 @@ inline constexpr int kGlyphColumns = 6;
 // number k + 1 in black Roboto, centred, on a transparent background.
 QImage blackGlyphs();
 
-// The colour number of every non-empty cell of `frame`, 72 % of a cell wide and centred in it, in
-// one batched draw from the atlas.
+// The number `number` alone, as its atlas tile drawn at `tile` pixels instead of 64.
+QImage blackGlyphTile(int number, int tile);
+
+// The colour number of every non-empty cell of `frame`, 72 % of a cell wide and centred in it.
 void drawCellNumbers(QPainter& painter, const pixfmt::PixFrame& frame, int cellPixels);
 
 }  // namespace tinterra

@@ -186,6 +186,61 @@ TEST(PrintablePage, NumberedPageWritesTheColourNumberCentredInEveryFilledCell) {
     EXPECT_NE(inkOfCell[0], inkOfCell[2]);
 }
 
+// The ink of the number in the cell (column, row) of a numbered page, relative to the cell.
+QRectF numberInk(const QImage& page, const PrintableLayout& layout, int column, int row) {
+    const int s = layout.cellPixels;
+    const int inset = static_cast<int>(0.12 * s);
+    const QRect inside(layout.artworkLeft + column * s + inset, kMargin + row * s + inset, s - 2 * inset,
+                       s - 2 * inset);
+    const QRect ink = inkBounds(page, inside);
+    const QPointF cell(layout.artworkLeft + column * s, kMargin + row * s);
+    return {(ink.left() - cell.x()) / s, (ink.top() - cell.y()) / s, static_cast<double>(ink.width()) / s,
+            static_cast<double>(ink.height()) / s};
+}
+
+// Small cells take their numbers from the 64-pixel atlas, large ones from tiles drawn at the
+// printed size: both give the same number in the same place.
+TEST(PrintablePage, NumbersHaveTheSameShapeInSmallAndLargeCells) {
+    const pixfmt::PixPicture small = filledPicture(40, 40, 3);  // 76-pixel cells: from the atlas
+    const pixfmt::PixPicture large = filledPicture(32, 32, 3);  // 96-pixel cells: drawn at size
+    const PrintableLayout smallLayout(small, PicturePrintMode::numbered);
+    const PrintableLayout largeLayout(large, PicturePrintMode::numbered);
+    ASSERT_LT(smallLayout.cellPixels * 0.72, 64);
+    ASSERT_GT(largeLayout.cellPixels * 0.72, 64);
+    const QImage smallPage = drawPrintablePage(small, PicturePrintMode::numbered, false);
+    const QImage largePage = drawPrintablePage(large, PicturePrintMode::numbered, false);
+    // Row 3 starts with colour 0 in both pictures, so the columns hold "1", "2" and "3".
+    for (int column = 0; column < 3; ++column) {
+        const QRectF a = numberInk(smallPage, smallLayout, column, 3);
+        const QRectF b = numberInk(largePage, largeLayout, column, 3);
+        EXPECT_NEAR(a.center().x(), b.center().x(), 0.03) << column;
+        EXPECT_NEAR(a.center().y(), b.center().y(), 0.03) << column;
+        EXPECT_NEAR(a.width(), b.width(), 0.04) << column;
+        EXPECT_NEAR(a.height(), b.height(), 0.04) << column;
+        // A digit of size 46 in a 64-pixel tile is 72 % × 33 / 64 of the cell high.
+        EXPECT_NEAR(b.height(), 0.72 * 33 / 64, 0.03) << column;
+    }
+}
+
+TEST(PrintablePage, NumbersInLargeCellsHaveSharpEdges) {
+    const pixfmt::PixPicture picture = pictureOf({"#3366CC"}, {"0"});
+    const PrintableLayout layout(picture, PicturePrintMode::numbered);
+    const QImage page = drawPrintablePage(picture, PicturePrintMode::numbered, false);
+    const QRectF ink = numberInk(page, layout, 0, 0);
+    ASSERT_GT(ink.height(), 0.3);
+    // Across the stem of the "1", half way down: black inside, white outside, hardly any grey.
+    const int y = static_cast<int>(kMargin + (ink.top() + ink.height() / 2) * layout.cellPixels);
+    int grey = 0;
+    int black = 0;
+    for (int x = layout.artworkLeft + 400; x < layout.artworkLeft + layout.cellPixels - 400; ++x) {
+        const int level = qGray(page.pixel(x, y));
+        grey += level > 30 && level < 225 ? 1 : 0;
+        black += level <= 30 ? 1 : 0;
+    }
+    EXPECT_GT(black, 100);
+    EXPECT_LE(grey, 6);
+}
+
 TEST(PrintablePage, ColouredPageShowsTheFinishedArtworkWithoutContours) {
     const pixfmt::PixPicture picture = contourFixture();
     const QImage page = drawPrintablePage(picture, PicturePrintMode::colour, true);
