@@ -10,6 +10,9 @@
 
 namespace tinterra {
 
+// Both renderers draw on the calling (UI) thread before they return and only encode the PNG on a
+// worker thread, so the picture need only live for the call.
+
 // The finished artwork of frame `frame`: every cell a solid square of its colour on a transparent
 // background, about 1024 pixels on the longer side. Fails with ArgumentError "Invalid picture or
 // frame", FormatError "Invalid picture cells" or StateError "The picture could not be rendered.".
