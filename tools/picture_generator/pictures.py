@@ -778,9 +778,24 @@ def sleepy_face(cv, frame, small):
 
 
 def mermaid_shell(cv, frame, small):
-    cv.bands(["#5FC3E4", "#45ADD6", "#3396C6", "#2A80B4"] if not small else ["#45ADD6", "#2A80B4"], 0, 0.82)
+    cv.bands(["#5FC3E4", "#45ADD6", "#3396C6", "#2A80B4"] if not small else ["#A8E4F7"], 0, 0.82)
     sand(cv, 0.82)
-    sp(cv, 0x1F9DC, 0.46, 0.46, 0.64 if not small else 0.8)
+    if small:
+        # a thin figure needs the whole height and a calm background at 32 cells
+        # drawn in big shapes: the emoji's thin figure loses its face at 32 cells
+        cv.ellipse(0.42, 0.3, 0.2, 0.22, "#E8533A", ol=True)
+        cv.polygon([(0.24, 0.3), (0.6, 0.3), (0.62, 0.62), (0.22, 0.62)], "#E8533A", ol=True)
+        cv.polygon([(0.3, 0.5), (0.54, 0.5), (0.6, 0.72), (0.7, 0.84), (0.46, 0.8), (0.32, 0.66)], "#2BB5A0", ol=True)
+        cv.polygon([(0.66, 0.78), (0.9, 0.68), (0.84, 0.84), (0.92, 0.98), (0.66, 0.9)], "#1E8C7C", ol=True)
+        cv.rect(0.32, 0.36, 0.52, 0.52, "#FFD3B0")
+        cv.ellipse(0.42, 0.28, 0.13, 0.14, "#FFD3B0", ol=True)
+        cv.rect(0.32, 0.44, 0.52, 0.5, "#B388FF")
+        cv.rect(0.34, 0.24, 0.4, 0.3, "#2A1F38")
+        cv.rect(0.46, 0.24, 0.52, 0.3, "#2A1F38")
+        cv.ellipse(0.42, 0.12, 0.16, 0.06, "#E8533A")
+        sp(cv, 0x1F41A, 0.8, 0.3, 0.32)
+        return
+    sp(cv, 0x1F9DC, 0.46, 0.46, 0.64)
     sp(cv, 0x1F41A, 0.8, 0.84, 0.22)
     if not small:
         sp(cv, 0x1F420, 0.84, 0.3, 0.14)
@@ -863,11 +878,17 @@ def lucky_clover(cv, frame, small):
 
 
 def pegasus_cloud(cv, frame, small):
-    cv.bands(["#5C7FD6", "#6E8FE0", "#819FE8", "#96AFEE"] if not small else ["#6384DA", "#8CA7EC"], 0, 1)
+    cv.bands(["#5C7FD6", "#6E8FE0", "#819FE8", "#96AFEE"] if not small else ["#4F6FCB"], 0, 1)
     for (x, y, s) in [(0.18, 0.86, 0.3), (0.5, 0.9, 0.34), (0.84, 0.86, 0.3)]:
         cloud(cv, x, y, s)
+    if small:
+        # at 32 cells a galloping horse turns to mush; a winged head reads at a glance
+        cv.polygon([(0.56, 0.52), (0.7, 0.12), (0.76, 0.26), (0.86, 0.16), (0.86, 0.34), (0.96, 0.3), (0.76, 0.58)],
+                   "#FFE3F1", ol=True)
+        sp(cv, 0x1F984, 0.42, 0.48, 0.76, "white")
+        return
     # wings behind the horse
-    sp(cv, 0x1F40E, 0.5, 0.54, 0.56, "white")
+    sp(cv, 0x1F40E, 0.5, 0.54 if not small else 0.56, 0.56 if not small else 0.72, "white")
     cv.polygon([(0.42, 0.5), (0.26, 0.14), (0.36, 0.2), (0.4, 0.1), (0.48, 0.22), (0.54, 0.14), (0.56, 0.5)],
                "#FFE3F1", ol=True)
     cv.polygon([(0.44, 0.46), (0.32, 0.22), (0.4, 0.26), (0.5, 0.46)], "#F7C6E0")
