@@ -1,0 +1,32 @@
+// The Linux launcher of the game: owns the process and the window, and runs the game library in
+// it. With TINTERRA_QUIT_AFTER_FIRST_FRAME set it quits with status 0 as soon as the Library's
+// first frame has been painted, which start-up measurements wait for.
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/first_frame_notifier.h"
+#include "app/theme.h"
+#include "main/app_entry.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tinterra"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tinterra"));
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Tinterra"));
+    window.resize(tinterra::theme::metrics::windowWidth, tinterra::theme::metrics::windowHeight);
+
+    if (qEnvironmentVariableIsSet("TINTERRA_QUIT_AFTER_FIRST_FRAME")) {
+        // The paint has reached the screen once the event that drew it is over.
+        QObject::connect(&tinterra::FirstFrameNotifier::instance(),
+                         &tinterra::FirstFrameNotifier::libraryFramePainted, &application,
+                         [] { QTimer::singleShot(0, [] { QApplication::exit(0); }); });
+    }
+
+    tinterra_main(&window);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFont>
+#include <QPalette>
+#include <QString>
+#include <QStringList>
+#include <string_view>
+
+#include "app/theme.h"
+
+namespace tinterra {
+
+// The single dark theme of the game, in the toolkit's terms: a palette for the widgets that
+// still draw through the style and the base font that every text style derives from.
+struct Theme {
+    QPalette palette;
+    QFont font;
+};
+
+// The text families for a language, in fallback order; the CJK family matches its script.
+QStringList fontFamiliesFor(std::string_view localeTag);
+
+Theme buildTheme(std::string_view localeTag = {});
+
+// The font of a text style on top of the theme's base font (families and hinting).
+QFont fontFor(const theme::TextStyle& style, const QFont& base);
+// The same, on the application's current base font.
+QFont fontFor(const theme::TextStyle& style);
+
+// The icon font at a pixel size.
+QFont iconFont(int pixelSize);
+
+}  // namespace tinterra

@@ -1,0 +1,149 @@
+#pragma once
+
+// The one visual vocabulary of the game: colours, text styles, sizes and timings. Screens and
+// controls take their values from here; no screen names a colour of its own.
+
+#include <QColor>
+#include <QEasingCurve>
+#include <array>
+#include <chrono>
+
+namespace tinterra::theme {
+
+// An opaque colour from its 0xRRGGBB value, or with an alpha of 0..255.
+constexpr QColor hex(unsigned rgb, int alpha = 255) {
+    return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>(rgb & 0xFF), alpha);
+}
+
+namespace colours {
+inline constexpr QColor background = hex(0x140F1C);  // every screen
+inline constexpr QColor surface = hex(0x261D34);
+inline constexpr QColor bar = hex(0x1E1629);  // tab bar, bottom sheets
+inline constexpr QColor lightText = hex(0xF7F2FF);
+inline constexpr QColor mutedText = hex(0xB7A9CB);
+inline constexpr QColor dim = hex(0x7D6E92);    // dim or disabled
+inline constexpr QColor coral = hex(0xFF6B6B);  // primary, selection, warnings
+inline constexpr QColor orange = hex(0xFFA26B);
+inline constexpr QColor yellow = hex(0xFFD93D);  // score, stars
+inline constexpr QColor gold = hex(0xFFC83D);    // earned stars
+inline constexpr QColor teal = hex(0x4ECDC4);    // secondary, progress
+inline constexpr QColor violet = hex(0xB388FF);  // animated, glow
+inline constexpr QColor blue = hex(0x6EB5FF);
+inline constexpr QColor outline = hex(0x4A3A5C);
+inline constexpr QColor black = hex(0x000000);
+inline constexpr QColor white = hex(0xFFFFFF);
+
+inline constexpr QColor primary = coral;
+inline constexpr QColor onPrimary = black;
+inline constexpr QColor secondary = teal;
+inline constexpr QColor onSecondary = black;
+inline constexpr QColor tertiary = yellow;
+inline constexpr QColor error = hex(0xCF6679);
+inline constexpr QColor onError = black;
+inline constexpr QColor onSurface = lightText;
+inline constexpr QColor materialBackground = hex(0x121212);
+inline constexpr QColor onMaterialBackground = white;
+inline constexpr QColor snackBar = hex(0x34283F);
+
+inline constexpr QColor tabBarBorder = hex(0xFFFFFF, 15);  // white at 6 %
+inline constexpr QColor pressedInk = hex(0xFFFFFF, 24);    // the pressed splash over any control
+}  // namespace colours
+
+// A text style: pixel size, weight (100..900), letter spacing in pixels, line height as a factor
+// of the size (0: the font's own) and colour.
+struct TextStyle {
+    double size;
+    int weight;
+    double letterSpacing = 0;
+    double lineHeight = 0;
+    QColor colour = colours::lightText;
+};
+
+namespace text {
+inline constexpr TextStyle headlineLarge{32, 800, -0.5};
+inline constexpr TextStyle headlineMedium{24, 800, -0.3};
+inline constexpr TextStyle titleLarge{19, 700};
+inline constexpr TextStyle titleMedium{16, 700};
+inline constexpr TextStyle labelLarge{15, 700};
+inline constexpr TextStyle bodyMedium{15, 400, 0, 1.3};
+inline constexpr TextStyle bodySmall{13, 400, 0, 0, colours::mutedText};
+inline constexpr TextStyle snackBar{15, 400};
+inline constexpr TextStyle tabLabel{11, 700};
+}  // namespace text
+
+namespace fonts {
+// The game's text families in fallback order: Latin, Greek and Cyrillic first, then the scripts
+// that Noto Sans lacks. The CJK family is chosen per language (fontFamiliesFor).
+inline constexpr std::array<const char*, 6> textFamilies{"Noto Sans",         "Noto Sans Arabic",
+                                                         "Noto Sans Hebrew",  "Noto Sans Devanagari",
+                                                         "Noto Sans Bengali", "Noto Sans Thai"};
+inline constexpr const char* cjkJapanese = "Noto Sans CJK JP";
+inline constexpr const char* cjkKorean = "Noto Sans CJK KR";
+inline constexpr const char* cjkSimplified = "Noto Sans CJK SC";
+inline constexpr const char* cjkTraditional = "Noto Sans CJK TC";
+inline constexpr const char* icons = "Material Icons Round";
+inline constexpr const char* numbers = "Roboto";
+}  // namespace fonts
+
+// Code points of the rounded Material icons the game draws.
+namespace icons {
+inline constexpr char16_t gridView = 0xE9B0;
+inline constexpr char16_t today = 0xE8DF;
+inline constexpr char16_t collections = 0xE3B6;
+inline constexpr char16_t close = 0xE5CD;
+inline constexpr char16_t keyboardArrowDown = 0xE313;
+}  // namespace icons
+
+namespace metrics {
+inline constexpr int windowWidth = 1280;
+inline constexpr int windowHeight = 720;
+
+inline constexpr int tabBarPaddingSide = 12;
+inline constexpr int tabBarPaddingTop = 8;
+inline constexpr int tabBarPaddingBottom = 8;
+inline constexpr int tabPillHeight = 34;
+inline constexpr int tabPillWidthSelected = 58;
+inline constexpr int tabPillWidth = 44;
+inline constexpr int tabIconSize = 22;
+inline constexpr int tabLabelGap = 4;
+inline constexpr int tabLabelMaxLines = 2;
+inline constexpr int tabInkRadius = 16;
+
+inline constexpr int pageMargin = 24;        // start-up page, around its content
+inline constexpr int messageButtonGap = 16;  // between a message and its button
+inline constexpr int macTitleBarInset = 28;  // room for a macOS window's title-bar buttons
+
+inline constexpr int filledButtonHeight = 40;
+inline constexpr int filledButtonPadding = 24;
+
+inline constexpr int progressDiameter = 36;
+inline constexpr int progressStroke = 4;
+
+inline constexpr int iconButtonSize = 48;
+inline constexpr int iconButtonGlyph = 24;
+
+inline constexpr int bottomSheetRadius = 28;
+}  // namespace metrics
+
+namespace durations {
+using std::chrono::milliseconds;
+inline constexpr milliseconds themeChange{200};
+inline constexpr milliseconds tabPill{320};
+inline constexpr milliseconds tabLabel{200};
+inline constexpr milliseconds fullScreenSlide{500};  // the paint page sliding up and back down
+inline constexpr milliseconds completeForward{500};
+inline constexpr milliseconds completeBack{300};
+inline constexpr milliseconds progressTurn{1333};  // one turn of the indeterminate spinner
+}  // namespace durations
+
+namespace curves {
+inline constexpr QEasingCurve::Type tabPill = QEasingCurve::OutBack;
+inline constexpr QEasingCurve::Type tabLabel = QEasingCurve::Linear;
+inline constexpr QEasingCurve::Type complete = QEasingCurve::OutCubic;
+inline constexpr QEasingCurve::Type slideUp = QEasingCurve::OutQuart;
+inline constexpr QEasingCurve::Type slideDown = QEasingCurve::InQuart;
+inline constexpr double completeStartScale = 0.96;
+}  // namespace curves
+
+}  // namespace tinterra::theme

@@ -1,0 +1,34 @@
+#include "main/app_entry.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "app/app_fonts.h"
+#include "app/app_frames.h"
+#include "app/build_theme.h"
+#include "app/localizations_provider.h"
+#include "l10n/locale_resolution.h"
+#include "main/storage_bootstrap.h"
+#include "main/tinterra_app.h"
+#include "state/storage_providers.h"
+
+using namespace tinterra;
+
+extern "C" void tinterra_main(QWidget* view) {
+    loadAppFonts();
+    const Theme theme = buildTheme(resolvePreferredLocales(preferredLocales()));
+    QApplication::setPalette(theme.palette);
+    QApplication::setFont(theme.font);
+
+    // The game draws edge to edge on its own background colour.
+    view->setAutoFillBackground(true);
+    view->setPalette(theme.palette);
+
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new StorageBootstrap(
+        [] { return openNativeStorage(); },
+        [](StateContainer& container) { return new TinterraApp(container, appFrames()); }, appFrames(),
+        view));
+}

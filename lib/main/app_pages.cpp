@@ -1,0 +1,60 @@
+#include <QVBoxLayout>
+
+#include "app/first_frame_notifier.h"
+#include "app/icon_button.h"
+#include "app/localizations_provider.h"
+#include "app/theme.h"
+#include "app/title_page.h"
+#include "main/tinterra_app.h"
+#include "platform/state_container.h"
+
+namespace tinterra {
+
+namespace {
+
+constexpr std::array<const char*, 3> tabTitleKeys{"shell.library", "shell.daily", "shell.gallery"};
+
+// A tab page that shows its title in the current language.
+QWidget* titlePage(StateContainer& container, const char* titleKey) {
+    auto* page = new TitlePage(container.read(localizationsProvider).text(titleKey));
+    container.listen(localizationsProvider, page, [page, titleKey](const GameLocalizations& messages) {
+        page->setTitle(messages.text(titleKey));
+    });
+    return page;
+}
+
+// A full-screen page whose screen is not part of the game yet: the screen's background and
+// the way back.
+QWidget* fullScreenPage(StateContainer& container, Router& router) {
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    QPalette background = page->palette();
+    background.setColor(QPalette::Window, theme::colours::background);
+    page->setPalette(background);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(theme::metrics::pageMargin, theme::metrics::pageMargin,
+                               theme::metrics::pageMargin, theme::metrics::pageMargin);
+    auto* back = new IconButton(theme::icons::close,
+                                container.read(localizationsProvider).text("common.back_to_library"), page);
+    layout->addWidget(back, 0, Qt::AlignTop | Qt::AlignLeading);
+    layout->addStretch(1);
+    QObject::connect(back, &QAbstractButton::clicked, page, [&router] {
+        if (router.canPop()) router.pop();
+    });
+    return page;
+}
+
+}  // namespace
+
+PageBuilder appPageBuilder(StateContainer& container, Router& router) {
+    return [&container, &router](const RouteMatch& match) -> QWidget* {
+        if (match.fullScreen()) return fullScreenPage(container, router);
+        auto* page = static_cast<TitlePage*>(titlePage(container, tabTitleKeys.at(match.branch)));
+        if (match.pattern == QLatin1String(routes::library)) {
+            page->onFirstPaint([] { FirstFrameNotifier::instance().libraryPainted(); });
+        }
+        return page;
+    };
+}
+
+}  // namespace tinterra

@@ -1,0 +1,125 @@
+#include "main/storage_bootstrap.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "app/build_theme.h"
+#include "app/filled_button.h"
+#include "app/localizations_provider.h"
+#include "app/progress_spinner.h"
+#include "app/theme.h"
+#include "l10n/game_localizations.h"
+#include "l10n/locale_resolution.h"
+#include "l10n/localizations_loader.h"
+#include "platform/owner_guard.h"
+#include "platform/state_container.h"
+#include "state/storage_providers.h"
+
+namespace tinterra {
+
+namespace {
+
+// The start-up page speaks the platform's language; the save (and the player's own choice of
+// language in it) is not open yet.
+GameLocalizations startupLocalizations() {
+    return loadGameLocalizations(resolvePreferredLocales(preferredLocales()),
+                                 appAssetsDirectory().toStdString());
+}
+
+}  // namespace
+
+StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSource& frames, QWidget* parent)
+    : QWidget(parent), openStorage(std::move(opener)), buildApp(std::move(appBuilder)) {
+    using namespace theme;
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, colours::background);
+    setPalette(background);
+
+    pages = new QStackedLayout(this);
+    pages->setContentsMargins(0, 0, 0, 0);
+    startPage = new QWidget(this);
+    auto* centre = new QVBoxLayout(startPage);
+    centre->setContentsMargins(metrics::pageMargin, metrics::pageMargin, metrics::pageMargin,
+                               metrics::pageMargin);
+    centre->addStretch(1);
+    spinner = new ProgressSpinner(frames, startPage);
+    centre->addWidget(spinner, 0, Qt::AlignHCenter);
+
+    failurePanel = new QWidget(startPage);
+    auto* failure = new QVBoxLayout(failurePanel);
+    failure->setContentsMargins(0, 0, 0, 0);
+    failure->setSpacing(metrics::messageButtonGap);
+    message = new QLabel(failurePanel);
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    message->setFont(fontFor(text::bodyMedium));
+    QPalette messageColours = message->palette();
+    messageColours.setColor(QPalette::WindowText, text::bodyMedium.colour);
+    message->setPalette(messageColours);
+    failure->addWidget(message);
+    retry = new FilledButton(QString(), failurePanel);
+    failure->addWidget(retry, 0, Qt::AlignHCenter);
+    centre->addWidget(failurePanel);
+    centre->addStretch(1);
+    pages->addWidget(startPage);
+
+    connect(retry, &QAbstractButton::clicked, this, &StorageBootstrap::open);
+    retranslate();
+    open();
+}
+
+void StorageBootstrap::retranslate() {
+    const GameLocalizations messages = startupLocalizations();
+    setLayoutDirection(messages.rtl() ? Qt::RightToLeft : Qt::LeftToRight);
+    message->setText(messages.text("main.your_saved_paintings_could_not_be_opened_please_try_again"));
+    retry->setText(messages.text("main.try_again"));
+    retry->setAccessibleName(retry->text());
+    retry->updateGeometry();
+}
+
+void StorageBootstrap::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange && current != Stage::opened) retranslate();
+}
+
+void StorageBootstrap::showStage(Stage stage) {
+    current = stage;
+    spinner->setVisible(stage == Stage::opening);
+    failurePanel->setVisible(stage == Stage::failed);
+}
+
+void StorageBootstrap::open() {
+    if (current == Stage::opened) return;
+    showStage(Stage::opening);
+    const int thisAttempt = ++attempt;
+    runGuarded(
+        this,
+        [this, thisAttempt](OwnerGuard guard) -> QCoro::Task<void> {
+            std::shared_ptr<AppStorage> storage = co_await guard(openStorage());
+            if (thisAttempt == attempt) handOver(std::move(storage));
+        },
+        [this, thisAttempt](std::exception_ptr) {
+            if (thisAttempt == attempt) showStage(Stage::failed);
+        });
+}
+
+void StorageBootstrap::handOver(std::shared_ptr<AppStorage> storage) {
+    current = Stage::opened;
+    scope = new StateContainer({appStorageProvider.overrideWithValue(std::move(storage))}, this);
+    appRoot = buildApp(*scope);
+    appRoot->setParent(this);
+    pages->addWidget(appRoot);
+    pages->setCurrentWidget(appRoot);
+    pages->removeWidget(startPage);
+    startPage->hide();
+    startPage->deleteLater();
+    spinner = nullptr;
+    failurePanel = nullptr;
+    message = nullptr;
+    retry = nullptr;
+}
+
+}  // namespace tinterra

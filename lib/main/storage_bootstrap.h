@@ -1,0 +1,69 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/frame_ticker.h"
+
+class QLabel;
+class QStackedLayout;
+
+namespace tinterra {
+
+class AppStorage;
+class FilledButton;
+class ProgressSpinner;
+class StateContainer;
+
+// The first root of the game: opens the save and, once it is open, becomes the state container
+// scope (with the open save as `appStorageProvider`) around the app that `buildApp` makes.
+// While opening it shows a progress indicator; when opening fails, a message and a button to
+// try again. Nothing retries on its own.
+class StorageBootstrap : public QWidget {
+    Q_OBJECT
+
+public:
+    using Opener = std::function<QCoro::Task<std::shared_ptr<AppStorage>>()>;
+    using AppBuilder = std::function<QWidget*(StateContainer&)>;
+
+    StorageBootstrap(Opener opener, AppBuilder buildApp, FrameSource& frames, QWidget* parent = nullptr);
+
+    enum class Stage { opening, failed, opened };
+    Stage stage() const { return current; }
+
+    // Present while opening / after a failure / once opened; null otherwise.
+    ProgressSpinner* progress() const { return current == Stage::opening ? spinner : nullptr; }
+    FilledButton* retryButton() const { return current == Stage::failed ? retry : nullptr; }
+    QLabel* failureMessage() const { return current == Stage::failed ? message : nullptr; }
+    StateContainer* container() const { return scope; }
+    QWidget* app() const { return appRoot; }
+
+    // Starts a new attempt (what "Try again" does).
+    void open();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showStage(Stage stage);
+    void retranslate();
+    void handOver(std::shared_ptr<AppStorage> storage);
+
+    Opener openStorage;
+    AppBuilder buildApp;
+    Stage current = Stage::opening;
+    QStackedLayout* pages;
+    QWidget* startPage;
+    ProgressSpinner* spinner;
+    QWidget* failurePanel;
+    QLabel* message;
+    FilledButton* retry;
+    StateContainer* scope = nullptr;
+    QWidget* appRoot = nullptr;
+    int attempt = 0;
+};
+
+}  // namespace tinterra

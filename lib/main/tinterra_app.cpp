@@ -1,0 +1,103 @@
+#include "main/tinterra_app.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QVBoxLayout>
+#include <array>
+
+#include "app/app_shell.h"
+#include "app/build_theme.h"
+#include "app/localizations_provider.h"
+#include "app/router_view.h"
+#include "l10n/qt_translations.h"
+#include "main/analytics_route.h"
+#include "platform/owner_guard.h"
+#include "platform/state_container.h"
+#include "state/app_storage.h"
+#include "state/storage_providers.h"
+
+namespace tinterra {
+
+TinterraApp::TinterraApp(StateContainer& stateContainer, FrameSource& frames, QWidget* parent)
+    : QWidget(parent), container(stateContainer) {
+    view = new RouterView(appRouter, appPageBuilder(container, appRouter), frames, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+
+    applyLocalizations(container.read(localizationsProvider));
+    container.listen(localizationsProvider, this,
+                     [this](const GameLocalizations& messages) { applyLocalizations(messages); });
+    // The save's status must exist from launch so that screens see every change of it.
+    container.listen(storageErrorProvider, this, [](const StorageStatus&) {});
+
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { didChangeAppLifecycleState(lifecycleFromQt(state)); });
+    connect(&appRouter, &Router::changed, this, &TinterraApp::followRoute);
+    followRoute();
+}
+
+TinterraApp::~TinterraApp() {
+    if (watchedWindow) watchedWindow->removeEventFilter(this);
+}
+
+void TinterraApp::applyLocalizations(const GameLocalizations& messages) {
+    const Qt::LayoutDirection direction = messages.rtl() ? Qt::RightToLeft : Qt::LeftToRight;
+    setLayoutDirection(direction);
+    QFont font = QGuiApplication::font();
+    font.setFamilies(fontFamiliesFor(messages.localeTag()));
+    QGuiApplication::setFont(font);
+    installQtTranslations(messages.localeTag());
+    view->shell()->setTabLabels(
+        {messages.text("shell.library"), messages.text("shell.daily"), messages.text("shell.gallery")});
+}
+
+void TinterraApp::followRoute() {
+    area = analyticsAreaFor(appRouter.location());
+}
+
+void TinterraApp::didChangeAppLifecycleState(AppLifecycleState state) {
+    if (state == AppLifecycleState::resumed) return;
+    flushSave();
+}
+
+void TinterraApp::flushSave(std::function<void()> then) {
+    std::shared_ptr<AppStorage> storage = container.read(appStorageProvider);
+    auto body = [storage, then](OwnerGuard) -> QCoro::Task<void> {
+        try {
+            co_await storage->flush();
+        } catch (const Error&) {
+            // The storage keeps the failure in its status, where the screens show it.
+        }
+        if (then) then();
+    };
+    runGuarded(this, body, [](std::exception_ptr) {});
+}
+
+void TinterraApp::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (watchedWindow != window()) {
+        if (watchedWindow) watchedWindow->removeEventFilter(this);
+        watchedWindow = window();
+        watchedWindow->installEventFilter(this);
+    }
+}
+
+bool TinterraApp::eventFilter(QObject* watched, QEvent* event) {
+    // Closing the window ends the process: write what is pending first, then close for real.
+    if (watched == watchedWindow && event->type() == QEvent::Close && !closing) {
+        std::shared_ptr<AppStorage> storage = container.read(appStorageProvider);
+        if (storage->savedRevision() != storage->revision()) {
+            closing = true;
+            event->ignore();
+            QPointer<QWidget> window = watchedWindow;
+            flushSave([window] {
+                if (window) window->close();
+            });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tinterra

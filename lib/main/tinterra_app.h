@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+#include "app/page_stack_view.h"
+#include "app/router.h"
+#include "l10n/game_localizations.h"
+#include "main/app_lifecycle.h"
+#include "platform/frame_ticker.h"
+
+namespace tinterra {
+
+class RouterView;
+class StateContainer;
+
+// The root of the game once the save is open: the router with the tab shell, the language and
+// text direction of every page, and the app's reactions to leaving and returning to the
+// foreground (leaving writes what the save still holds back).
+class TinterraApp : public QWidget {
+    Q_OBJECT
+
+public:
+    TinterraApp(StateContainer& container, FrameSource& frames, QWidget* parent = nullptr);
+    ~TinterraApp() override;
+
+    Router& router() { return appRouter; }
+    RouterView* routerView() const { return view; }
+    // The counts area of the route shown now ("library", "daily", "gallery", "complete") or none.
+    const std::optional<QString>& currentArea() const { return area; }
+
+    void didChangeAppLifecycleState(AppLifecycleState state);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applyLocalizations(const GameLocalizations& messages);
+    void followRoute();
+    void flushSave(std::function<void()> then = {});
+
+    StateContainer& container;
+    Router appRouter;
+    RouterView* view;
+    std::optional<QString> area;
+    QWidget* watchedWindow = nullptr;
+    bool closing = false;
+};
+
+// Builds the pages of the game's routes.
+PageBuilder appPageBuilder(StateContainer& container, Router& router);
+
+}  // namespace tinterra

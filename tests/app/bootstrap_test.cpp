@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include "app/filled_button.h"
+#include "app/progress_spinner.h"
+#include "main/storage_bootstrap.h"
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/state_container.h"
+#include "state/app_storage.h"
+#include "state/memory_storage_backend.h"
+#include "state/storage_providers.h"
+#include "test_support.h"
+
+namespace tinterra {
+namespace {
+
+using testing::waitUntil;
+
+// Opens storage as scripted: each attempt fails or yields a storage, after the event loop ran.
+struct ScriptedOpener {
+    std::vector<bool> outcomes;  // true: the attempt succeeds
+    int calls = 0;
+    std::shared_ptr<AppStorage> storage =
+        std::make_shared<AppStorage>(std::make_shared<MemoryStorageBackend>());
+
+    QCoro::Task<std::shared_ptr<AppStorage>> open() {
+        const bool succeeds = outcomes.at(static_cast<size_t>(calls++));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!succeeds) throw StateError("No application data directory");
+        std::shared_ptr<AppStorage> opened = storage;  // the fixture keeps its own handle
+        co_return opened;
+    }
+};
+
+class BootstrapTest : public ::testing::Test {
+protected:
+    std::unique_ptr<StorageBootstrap> start(std::vector<bool> outcomes) {
+        opener.outcomes = std::move(outcomes);
+        auto bootstrap = std::make_unique<StorageBootstrap>([this] { return opener.open(); },
+                                                            [this](StateContainer& container) {
+                                                                ++appsBuilt;
+                                                                seenStorage =
+                                                                    container.read(appStorageProvider);
+                                                                return new QWidget;
+                                                            },
+                                                            frames);
+        bootstrap->resize(640, 480);
+        bootstrap->show();
+        return bootstrap;
+    }
+
+    ManualClock clock;
+    FrameSource frames{clock, FrameSource::Driver::manual};
+    ScriptedOpener opener;
+    int appsBuilt = 0;
+    std::shared_ptr<AppStorage> seenStorage;
+};
+
+TEST_F(BootstrapTest, ShowsProgressThenTheMessageAndOpensTheAppAfterTryAgain) {
+    auto bootstrap = start({false, true});
+    ASSERT_EQ(bootstrap->stage(), StorageBootstrap::Stage::opening);
+    ASSERT_NE(bootstrap->progress(), nullptr);
+    EXPECT_TRUE(bootstrap->progress()->isVisible());
+    EXPECT_TRUE(bootstrap->progress()->isTurning());
+    EXPECT_EQ(bootstrap->retryButton(), nullptr);  // no button while an attempt runs
+
+    ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::failed; }));
+    ASSERT_NE(bootstrap->failureMessage(), nullptr);
+    EXPECT_TRUE(bootstrap->failureMessage()->isVisible());
+    EXPECT_EQ(bootstrap->failureMessage()->text(),
+              "Your saved paintings could not be opened. Please try again.");
+    ASSERT_NE(bootstrap->retryButton(), nullptr);
+    EXPECT_EQ(bootstrap->retryButton()->text(), "Try again");
+    EXPECT_EQ(bootstrap->progress(), nullptr);
+    testing::settleEvents();
+    EXPECT_EQ(opener.calls, 1);  // nothing retries on its own
+    EXPECT_EQ(appsBuilt, 0);
+
+    QTest::mouseClick(bootstrap->retryButton(), Qt::LeftButton);
+    EXPECT_EQ(bootstrap->stage(), StorageBootstrap::Stage::opening);
+    ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::opened; }));
+    EXPECT_EQ(opener.calls, 2);
+    EXPECT_EQ(appsBuilt, 1);
+    EXPECT_EQ(seenStorage, opener.storage);  // the app's entries read the opened save
+    ASSERT_NE(bootstrap->container(), nullptr);
+    EXPECT_EQ(StateContainer::of(bootstrap->app()), bootstrap->container());
+    EXPECT_TRUE(bootstrap->app()->isVisible());
+}
+
+TEST_F(BootstrapTest, AStorageThatOpensAtOnceGoesStraightToTheApp) {
+    auto bootstrap = start({true});
+    ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::opened; }));
+    EXPECT_EQ(appsBuilt, 1);
+    EXPECT_EQ(opener.calls, 1);
+}
+
+TEST_F(BootstrapTest, FailsAgainAsOftenAsTheStorageDoes) {
+    auto bootstrap = start({false, false, true});
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::failed; }))
+            << attempt;
+        bootstrap->retryButton()->click();
+    }
+    ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::opened; }));
+    EXPECT_EQ(opener.calls, 3);
+}
+
+}  // namespace
+}  // namespace tinterra

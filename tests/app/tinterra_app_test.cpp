@@ -1,0 +1,138 @@
+#include "main/tinterra_app.h"
+
+#include <gtest/gtest.h>
+
+#include "app/app_shell.h"
+#include "app/localizations_provider.h"
+#include "app/router_view.h"
+#include "app/shell_tab.h"
+#include "app/tab_bar.h"
+#include "main/analytics_route.h"
+#include "main/app_lifecycle.h"
+#include "platform/clock.h"
+#include "platform/state_container.h"
+#include "state/app_storage.h"
+#include "state/storage_io_error.h"
+#include "state/storage_providers.h"
+#include "test_support.h"
+
+namespace tinterra {
+namespace {
+
+using testing::waitUntil;
+
+TEST(AnalyticsRouteTest, MapsPathsToCountsAreas) {
+    const std::vector<std::pair<QString, std::optional<QString>>> cases{
+        {"/library", "library"},
+        {"/daily", "daily"},
+        {"/gallery", "gallery"},
+        {"/complete/heart", "complete"},
+        {"/paint/heart", std::nullopt},
+        {"/complete", std::nullopt},
+        {"/", std::nullopt},
+        {"/library/x", std::nullopt},
+    };
+    for (const auto& [path, area] : cases) EXPECT_EQ(analyticsAreaFor(path), area) << path.toStdString();
+}
+
+TEST(AppLifecycleTest, QtStatesMapToLifecycleStates) {
+    EXPECT_EQ(lifecycleFromQt(Qt::ApplicationActive), AppLifecycleState::resumed);
+    EXPECT_EQ(lifecycleFromQt(Qt::ApplicationInactive), AppLifecycleState::inactive);
+    EXPECT_EQ(lifecycleFromQt(Qt::ApplicationHidden), AppLifecycleState::hidden);
+    EXPECT_EQ(lifecycleFromQt(Qt::ApplicationSuspended), AppLifecycleState::paused);
+}
+
+// A backend whose writes fail while `failing` is set; it keeps what was written last.
+class SwitchableBackend : public StorageBackend {
+public:
+    bool failing = false;
+    int writes = 0;
+    std::optional<QByteArray> saved;
+
+    QCoro::Task<std::optional<QByteArray>> read(QString) override { co_return saved; }
+    QCoro::Task<void> write(QString, QByteArray bytes) override {
+        ++writes;
+        if (failing) throw StorageIoError("disk full");
+        saved = bytes;
+        co_return;
+    }
+};
+
+class TinterraAppTest : public ::testing::Test {
+protected:
+    std::unique_ptr<StateContainer> makeContainer(std::vector<Override> more = {}) {
+        more.push_back(appStorageProvider.overrideWithValue(storage));
+        return std::make_unique<StateContainer>(std::move(more));
+    }
+
+    ManualClock clock;
+    FrameSource frames{clock, FrameSource::Driver::manual};
+    std::shared_ptr<SwitchableBackend> backend = std::make_shared<SwitchableBackend>();
+    std::shared_ptr<AppStorage> storage = std::make_shared<AppStorage>(backend);
+};
+
+TEST_F(TinterraAppTest, LeavingTheForegroundWritesWhatThePreviousWriteLost) {
+    auto container = makeContainer();
+    TinterraApp app(*container, frames);
+    backend->failing = true;
+    storage->update("settings", Json{{"sparkle", true}});
+    ASSERT_TRUE(waitUntil([&] { return backend->writes == 1; }));
+    testing::settleEvents();
+    ASSERT_NE(storage->savedRevision(), storage->revision());
+    backend->failing = false;
+
+    app.didChangeAppLifecycleState(AppLifecycleState::resumed);  // returning writes nothing
+    testing::settleEvents();
+    EXPECT_EQ(backend->writes, 1);
+
+    app.didChangeAppLifecycleState(AppLifecycleState::paused);
+    ASSERT_TRUE(waitUntil([&] { return storage->savedRevision() == storage->revision(); }));
+    ASSERT_TRUE(backend->saved.has_value());
+    EXPECT_TRUE(backend->saved->contains("\"sparkle\":true"));
+}
+
+TEST_F(TinterraAppTest, EveryLeavingStateFlushes) {
+    for (auto state : {AppLifecycleState::inactive, AppLifecycleState::hidden, AppLifecycleState::paused,
+                       AppLifecycleState::detached}) {
+        auto container = makeContainer();
+        TinterraApp app(*container, frames);
+        backend->failing = true;
+        const int before = backend->writes;
+        storage->update("settings", Json{{"round", static_cast<int>(state)}});
+        ASSERT_TRUE(waitUntil([&] { return backend->writes == before + 1; }));
+        testing::settleEvents();
+        backend->failing = false;
+        ASSERT_NE(storage->savedRevision(), storage->revision());
+        app.didChangeAppLifecycleState(state);
+        EXPECT_TRUE(waitUntil([&] { return storage->savedRevision() == storage->revision(); }))
+            << static_cast<int>(state);
+    }
+}
+
+TEST_F(TinterraAppTest, TheCountsAreaFollowsTheRoute) {
+    auto container = makeContainer();
+    TinterraApp app(*container, frames);
+    EXPECT_EQ(app.currentArea(), "library");
+    app.router().push("/paint/heart");
+    EXPECT_EQ(app.currentArea(), std::nullopt);
+    app.router().replace("/complete/heart");
+    EXPECT_EQ(app.currentArea(), "complete");
+    app.router().go("/gallery");
+    EXPECT_EQ(app.currentArea(), "gallery");
+}
+
+TEST_F(TinterraAppTest, TabLabelsComeFromTheMessagesAndRightToLeftLanguagesMirrorThePages) {
+    auto english = makeContainer();
+    TinterraApp app(*english, frames);
+    EXPECT_EQ(app.routerView()->shell()->tabBar()->tab(2)->label(), "Gallery");
+    EXPECT_EQ(app.layoutDirection(), Qt::LeftToRight);
+
+    auto arabic = makeContainer(
+        {localizationsProvider.overrideWithValue(GameLocalizations("ar", std::make_shared<Catalog>()))});
+    TinterraApp mirrored(*arabic, frames);
+    EXPECT_EQ(mirrored.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(mirrored.routerView()->shell()->tabBar()->layoutDirection(), Qt::RightToLeft);
+}
+
+}  // namespace
+}  // namespace tinterra
