@@ -50,7 +50,9 @@ void CountsUpload::close() {
     limitTimer.stop();
     if (reply) {
         reply->disconnect(this);
-        reply->abort();
+        // A reply that already failed (an error status) is ending anyway; Qt refuses a second error.
+        if (reply->error() == QNetworkReply::NoError && !reply->isFinished()) reply->abort();
+        reply = nullptr;  // it goes with the client
     }
     outcome.fail(std::make_exception_ptr(Error("Counts upload failed")));
 }
