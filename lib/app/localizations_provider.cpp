@@ -5,6 +5,7 @@
 
 #include "l10n/locale_resolution.h"
 #include "l10n/localizations_loader.h"
+#include "state/settings_store.h"
 
 namespace tinterra {
 
@@ -18,8 +19,14 @@ QString appAssetsDirectory() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets");
 }
 
-const Provider<GameLocalizations> localizationsProvider("localizationsProvider", [](Ref&) {
-    const std::string tag = resolvePreferredLocales(preferredLocales());
+std::string chosenLocaleTag(const std::optional<std::string>& language,
+                            const std::vector<std::string>& preferred) {
+    return language ? matchLocale(*language) : resolvePreferredLocales(preferred);
+}
+
+const Provider<GameLocalizations> localizationsProvider("localizationsProvider", [](Ref& ref) {
+    const std::string tag =
+        chosenLocaleTag(ref.watch(settingsProvider)->state().language, preferredLocales());
     return loadGameLocalizations(tag, appAssetsDirectory().toStdString());
 });
 

@@ -14,6 +14,8 @@
 #include "platform/owner_guard.h"
 #include "platform/state_container.h"
 #include "state/app_storage.h"
+#include "state/current_day.h"
+#include "state/progress_store.h"
 #include "state/storage_providers.h"
 
 namespace tinterra {
@@ -28,7 +30,9 @@ TinterraApp::TinterraApp(StateContainer& stateContainer, FrameSource& frames, QW
     applyLocalizations(container.read(localizationsProvider));
     container.listen(localizationsProvider, this,
                      [this](const GameLocalizations& messages) { applyLocalizations(messages); });
-    // The save's status must exist from launch so that screens see every change of it.
+    // Started at launch and kept for the whole run: the progress and the save's status, so
+    // that screens find them ready and see every change.
+    container.listen(progressProvider, this, [](const auto&) {});
     container.listen(storageErrorProvider, this, [](const StorageStatus&) {});
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -57,7 +61,11 @@ void TinterraApp::followRoute() {
 }
 
 void TinterraApp::didChangeAppLifecycleState(AppLifecycleState state) {
-    if (state == AppLifecycleState::resumed) return;
+    if (state == AppLifecycleState::resumed) {
+        // A day that began while the app was away.
+        container.read(currentDayProvider)->refresh();
+        return;
+    }
     flushSave();
 }
 

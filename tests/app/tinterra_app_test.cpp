@@ -35,6 +35,14 @@ TEST(AnalyticsRouteTest, MapsPathsToCountsAreas) {
     for (const auto& [path, area] : cases) EXPECT_EQ(analyticsAreaFor(path), area) << path.toStdString();
 }
 
+TEST(ChosenLocaleTest, TheChosenLanguageWinsOverThePlatformsPreferences) {
+    const std::vector<std::string> preferred{"de-AT", "en-US"};
+    EXPECT_EQ(chosenLocaleTag(std::nullopt, preferred), "de");
+    EXPECT_EQ(chosenLocaleTag("fr", preferred), "fr");
+    EXPECT_EQ(chosenLocaleTag("pt-BR", preferred), "pt-BR");
+    EXPECT_EQ(chosenLocaleTag(std::nullopt, {}), "en-GB");
+}
+
 TEST(AppLifecycleTest, QtStatesMapToLifecycleStates) {
     EXPECT_EQ(lifecycleFromQt(Qt::ApplicationActive), AppLifecycleState::resumed);
     EXPECT_EQ(lifecycleFromQt(Qt::ApplicationInactive), AppLifecycleState::inactive);
