@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "analytics/analytics_preferences.h"
 #include "analytics/file_analytics_preferences.h"
 #include "platform/errors.h"
 #include "run_task.h"
@@ -123,6 +124,23 @@ TEST_F(ChoiceFileOnDisk, AFailedWriteReachesItsCallerAndLaterWritesStillRun) {
     ASSERT_TRUE(QFile::remove(folder));
     EXPECT_EQ(awaitError<Error>(preferences.save(true, "2026-03-02")), "");
     EXPECT_EQ(awaitValue(preferences.read()), (AnalyticsChoice{true, "2026-03-02"}));
+}
+
+}  // namespace
+}  // namespace tinterra
+
+namespace tinterra {
+namespace {
+
+TEST(MemoryChoice, KeepsWhatWasSavedAcrossReads) {
+    MemoryAnalyticsPreferences preferences;
+    EXPECT_EQ(testing::awaitValue(preferences.read()), AnalyticsChoice{});
+    testing::awaitValue(preferences.save(true, "2026-03-02"));
+    // Reading must not use the stored choice up.
+    EXPECT_EQ(testing::awaitValue(preferences.read()), (AnalyticsChoice{true, "2026-03-02"}));
+    EXPECT_EQ(testing::awaitValue(preferences.read()), (AnalyticsChoice{true, "2026-03-02"}));
+    testing::awaitValue(preferences.save(false, "2026-03-03"));
+    EXPECT_EQ(testing::awaitValue(preferences.read()), AnalyticsChoice{});
 }
 
 }  // namespace

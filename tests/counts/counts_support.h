@@ -37,7 +37,8 @@ public:
     QCoro::Task<AnalyticsChoice> read() override {
         ++reads;
         co_await yieldToEventLoop();
-        co_return choice;
+        const AnalyticsChoice copy = choice;  // co_return would move a member out
+        co_return copy;
     }
 
     QCoro::Task<void> save(bool consent, std::optional<std::string> day) override {
