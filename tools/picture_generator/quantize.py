@@ -96,6 +96,12 @@ def quantize(canvases, max_colours, min_distance=900, empty_alpha=0.5):
                     lookup[c] = j
                 cells.append(j)
         frames.append(_clean(cells, cv.w, cv.h))
+    # The palette bar offers the colours of the first frame; later frames may use only those.
+    first = {v for v in frames[0] if v is not None}
+    for k in range(1, len(frames)):
+        remapped = [v if v is None or v in first else min(first, key=lambda j: _dist2(palette[v], palette[j]))
+                    for v in frames[k]]
+        frames[k] = _clean(remapped, canvases[k].w, canvases[k].h)
     return _compact(palette, frames)
 
 

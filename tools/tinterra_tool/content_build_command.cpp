@@ -1,0 +1,250 @@
+#include <QBuffer>
+#include <QColor>
+#include <QCryptographicHash>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "catalogue/content_rules.h"
+#include "catalogue/picture_meta.h"
+#include "command_registry.h"
+#include "file_text.h"
+#include "pixfmt/exception.h"
+#include "pixfmt/parser.h"
+#include "platform/errors.h"
+
+namespace tinterra::tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The longer side of a thumbnail: pictures are scaled up by whole cells to about this size so
+// small pictures stay crisp, and big ones keep one pixel per cell.
+constexpr int kThumbnailSide = 256;
+
+// A problem with one input or output file; reported as "path: message".
+struct BuildProblem {
+    std::string path;
+    std::string message;
+};
+
+[[noreturn]] void fail(const fs::path& path, const std::string& message) {
+    throw BuildProblem{path.string(), message};
+}
+
+// The header lines of a pix text ("key value" from line 2 to the first blank line), later keys
+// replacing earlier ones. The parser keeps neither "category" nor "tags", so they are read here.
+std::map<std::string, std::string> pixHeaders(const std::string& text) {
+    std::map<std::string, std::string> headers;
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);  // the magic line
+    const auto trim = [](std::string value) {
+        const auto first = value.find_first_not_of(" \t\r");
+        if (first == std::string::npos) return std::string();
+        const auto last = value.find_last_not_of(" \t\r");
+        return value.substr(first, last - first + 1);
+    };
+    while (std::getline(lines, line)) {
+        if (trim(line).empty()) break;
+        const auto space = line.find(' ');
+        if (space == std::string::npos || space == 0) continue;  // the parser has rejected these
+        headers[line.substr(0, space)] = trim(line.substr(space + 1));
+    }
+    return headers;
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream stream(text);
+    std::vector<std::string> result;
+    for (std::string word; stream >> word;) result.push_back(word);
+    return result;
+}
+
+// The grey a cell shows on the paint screen before it is painted: luminance lifted and
+// compressed into a light band, with a touch of blue.
+QColor unpaintedGrey(QRgb colour) {
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    const double luminance =
+        0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+    const double v = (0.62 * std::pow(luminance, 0.6) + 0.3) * 255;
+    const int level = static_cast<int>(std::lround(v));
+    return QColor(level, level, static_cast<int>(std::lround(std::clamp(v + 4, 0.0, 255.0))));
+}
+
+// The first frame as a PNG, every cell a square of its colour (or its grey), empty cells clear.
+QByteArray thumbnailPng(const pixfmt::PixPicture& picture, bool colour) {
+    const pixfmt::PixFrame& frame = picture.frames.front();
+    const int scale = std::max(1, kThumbnailSide / std::max(frame.width, frame.height));
+    std::vector<QRgb> tones;
+    for (std::size_t index = 0; index < picture.palette.size(); ++index) {
+        const QRgb argb = picture.argbAt(index);
+        tones.push_back(colour ? argb : unpaintedGrey(argb).rgba());
+    }
+    QImage image(frame.width * scale, frame.height * scale, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int row = 0; row < frame.height; ++row) {
+        for (int column = 0; column < frame.width; ++column) {
+            const std::uint8_t cell = frame.cells[static_cast<std::size_t>(row * frame.width + column)];
+            if (cell == pixfmt::kEmptyCell) continue;
+            for (int y = 0; y < scale; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(row * scale + y));
+                std::fill_n(line + column * scale, scale, tones[cell]);
+            }
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// An object with one list member written one element per line: compact, yet each picture or
+// batch is its own line in a diff.
+std::string listPerLine(const Json& head, const char* listKey, const Json& list) {
+    std::string text = head.dump();
+    text.pop_back();  // the closing brace
+    text += std::string(head.empty() ? "" : ",") + "\"" + listKey + "\":[";
+    for (std::size_t index = 0; index < list.size(); ++index)
+        text += (index ? ",\n" : "\n") + list[index].dump();
+    return text + "\n]}\n";
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) fail(path, "cannot write the file");
+}
+
+Json readDescription(const fs::path& path) {
+    const FileText content = readUtf8File(path.string());
+    if (!content.text) fail(path, content.problem);
+    Json json = Json::parse(*content.text, nullptr, false);
+    if (json.is_discarded() || !json.is_object() || !json.contains("pictures") ||
+        !json["pictures"].is_array()) {
+        fail(path, "expected a JSON object with a \"pictures\" list");
+    }
+    return json;
+}
+
+// One picture of a batch: its record from the pix file, and its files in the content folder.
+PictureMeta buildPicture(const fs::path& source, const std::string& batchId, const Json& entry,
+                         const fs::path& folder) {
+    const FileText content = readUtf8File(source.string());
+    if (!content.text) fail(source, content.problem);
+    pixfmt::PixPicture picture;
+    try {
+        picture = pixfmt::parsePix(*content.text);
+    } catch (const pixfmt::PixFormatException& error) {
+        fail(source, error.text());
+    }
+    const auto headers = pixHeaders(*content.text);
+    PictureMeta meta;
+    meta.id = picture.id;
+    meta.batchId = batchId;
+    meta.title = picture.title;
+    meta.category = headers.at("category");  // required by the parser
+    if (const auto tags = headers.find("tags"); tags != headers.end()) meta.tags = words(tags->second);
+    meta.width = picture.width();
+    meta.height = picture.height();
+    meta.colours = static_cast<std::int64_t>(picture.palette.size());
+    meta.cells = picture.cellCount();
+    meta.frames = static_cast<std::int64_t>(picture.frames.size());
+    meta.fps = picture.fps;
+    meta.animated = meta.frames > 1;
+    meta.par = picture.par;
+    if (const auto replaces = entry.find("replacesId"); replaces != entry.end() && !replaces->is_null()) {
+        if (!replaces->is_string()) fail(source, "\"replacesId\" must be a text");
+        meta.replacesId = replaces->get<std::string>();
+    }
+    try {
+        content::checkPictureRecord(meta);
+    } catch (const FormatError& error) {
+        fail(source, error.what());
+    }
+    const fs::path target = folder / meta.id;
+    fs::create_directories(target);
+    writeFile(target / content::kPictureFile, *content.text);
+    writeFile(target / content::kPlainThumbnailFile, thumbnailPng(picture, false).toStdString());
+    writeFile(target / content::kColourThumbnailFile, thumbnailPng(picture, true).toStdString());
+    return meta;
+}
+
+int build(const fs::path& source, const fs::path& out) {
+    if (!fs::is_directory(source)) fail(source, "not a folder");
+    std::vector<std::string> batchIds;
+    for (const auto& item : fs::directory_iterator(source)) {
+        if (item.is_directory() && fs::exists(item.path() / "description.json"))
+            batchIds.push_back(item.path().filename().string());
+    }
+    if (batchIds.empty()) fail(source, "no batch folders with a description.json");
+    // Newest first, as the game lists them.
+    std::sort(batchIds.rbegin(), batchIds.rend());
+
+    // A fresh build replaces what an earlier one wrote; nothing else in OUT is touched.
+    fs::remove_all(out / "batches");
+    fs::remove(out / content::kManifestPath);
+    Json entries = Json::array();
+    std::set<std::string> seen;
+    std::size_t total = 0;
+    for (const std::string& batchId : batchIds) {
+        const fs::path folder = source / batchId;
+        if (!content::safeContentId(batchId)) fail(folder, "batch folder name is not a safe content id");
+        const Json description = readDescription(folder / "description.json");
+        const fs::path target = out / "batches" / batchId;
+        fs::create_directories(target);
+        Json pictures = Json::array();
+        for (const Json& entry : description["pictures"]) {
+            if (!entry.is_object() || !entry.contains("pix") || !entry["pix"].is_string())
+                fail(folder / "description.json", "every picture needs a \"pix\" file name");
+            const fs::path pix = folder / entry["pix"].get<std::string>();
+            const PictureMeta meta = buildPicture(pix, batchId, entry, target);
+            if (!seen.insert(meta.id).second) fail(pix, "picture id \"" + meta.id + "\" is used twice");
+            pictures.push_back(meta.toJson());
+        }
+        const std::string batchText =
+            listPerLine({{"id", batchId}, {"count", pictures.size()}}, "pictures", pictures);
+        writeFile(target / "batch.json", batchText);
+        const QByteArray sha =
+            QCryptographicHash::hash(QByteArray::fromStdString(batchText), QCryptographicHash::Sha256)
+                .toHex();
+        entries.push_back({{"id", batchId}, {"count", pictures.size()}, {"sha", sha.toStdString()}});
+        total += pictures.size();
+    }
+    writeFile(out / content::kManifestPath, listPerLine({{"version", 1}}, "batches", entries));
+    std::cout << "built: " << batchIds.size() << " batches, " << total << " pictures\n";
+    return 0;
+}
+
+int runBuild(const std::vector<std::string>& args) {
+    if (args.size() != 2) {
+        std::cerr << "usage: tinterra-tool content build SRC OUT\n";
+        return 2;
+    }
+    try {
+        return build(args[0], args[1]);
+    } catch (const BuildProblem& problem) {
+        std::cout << problem.path << ": " << problem.message << '\n';
+    } catch (const fs::filesystem_error& error) {
+        std::cout << error.path1().string() << ": " << error.code().message() << '\n';
+    }
+    return 1;
+}
+
+const CommandRegistrar registrar(
+    "content build", "  content build SRC OUT     turn batch folders of pix files into a content folder\n",
+    runBuild);
+
+}  // namespace
+}  // namespace tinterra::tool
