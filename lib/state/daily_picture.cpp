@@ -3,8 +3,12 @@
 #include <QDate>
 #include <algorithm>
 
+#include "catalogue/catalogue_providers.h"
 #include "platform/errors.h"
+#include "state/current_day.h"
 #include "state/day_key.h"
+#include "state/progress_store.h"
+#include "state/storage_providers.h"
 
 namespace tinterra {
 namespace {
@@ -85,5 +89,15 @@ PictureMeta chooseDailyPicture(AppStorage& storage, const Catalogue& catalogue, 
     const std::int64_t index = ((days * 7 + 3) % count + count) % count;
     return remember(storage, candidates[static_cast<std::size_t>(index)], today);
 }
+
+const AsyncProvider<PictureMeta> dailyPictureProvider(
+    "dailyPictureProvider", [](Ref& ref) -> QCoro::Task<PictureMeta> {
+        const std::string today = ref.watch(currentDayProvider)->key();
+        const std::shared_ptr<ProgressStore> progress = ref.read(progressProvider);
+        const std::shared_ptr<AppStorage> storage = ref.read(appStorageProvider);
+        auto catalogueLoad = ref.watchFuture(catalogueProvider);
+        const CataloguePtr catalogue = co_await std::move(catalogueLoad);
+        co_return chooseDailyPicture(*storage, *catalogue, progress->state(), today);
+    });
 
 }  // namespace tinterra

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "platform/state_container.h"
 #include "state/app_storage.h"
 #include "state/progress_state.h"
 
@@ -24,5 +25,10 @@ bool releasedOn(const PictureMeta& picture, const std::string& today);
 // replacement. StateError "No pictures available" for an empty catalogue.
 PictureMeta chooseDailyPicture(AppStorage& storage, const Catalogue& catalogue, const ProgressState& progress,
                                const std::string& today);
+
+// Today's daily picture: recomputed when the day key or the catalogue changes; it reads the
+// progress and the save without following their changes. Fails with the catalogue's error or
+// "No pictures available".
+extern const AsyncProvider<PictureMeta> dailyPictureProvider;
 
 }  // namespace tinterra
