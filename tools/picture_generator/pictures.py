@@ -713,7 +713,19 @@ def snowman(cv, frame, small):
 def wizard_owl(cv, frame, small):
     night(cv, small)
     cv.rect(0.04, 0.84, 0.96, 0.92, "#8C5430", ol=True)
-    sp(cv, 0x1F989, 0.5, 0.62, 0.5 if not small else 0.6)
+    if small:
+        # drawn in big shapes: the emoji owl's eyes do not survive at 32 cells
+        cv.ellipse(0.5, 0.6, 0.36, 0.26, "#9A6A3E", ol=True)
+        cv.ellipse(0.5, 0.68, 0.2, 0.16, "#E8C9A0")
+        circle(cv, 0.35, 0.52, 0.1, "#FFFFFF", ol=True)
+        circle(cv, 0.65, 0.52, 0.1, "#FFFFFF", ol=True)
+        cv.rect(0.3, 0.5, 0.42, 0.56, "#2A1F38")
+        cv.rect(0.58, 0.5, 0.7, 0.56, "#2A1F38")
+        cv.polygon([(0.42, 0.6), (0.58, 0.6), (0.5, 0.7)], "#F08A24")
+        cv.polygon([(0.34, 0.3), (0.66, 0.3), (0.54, 0.02), (0.5, 0.0)], "#8A5CE0", ol=True)
+        star_shape(cv, 0.5, 0.2, 0.07, "#FFD93D")
+        return
+    sp(cv, 0x1F989, 0.5, 0.62, 0.5)
     cv.polygon([(0.3, 0.4), (0.7, 0.4), (0.54, 0.06), (0.5, 0.04)], "#6A3FC0", ol=True)
     cv.ellipse(0.5, 0.4, 0.26, 0.04, "#6A3FC0", ol=True)
     star_shape(cv, 0.48, 0.26, 0.06, "#FFD93D")
