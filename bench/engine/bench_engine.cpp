@@ -105,20 +105,24 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                nanos[run.benchmark_name()] = run.GetAdjustedRealTime() * toNanos(run.time_unit);
+                times[run.benchmark_name()] = {run.GetAdjustedRealTime() * toNanos(run.time_unit),
+                                               run.GetAdjustedCPUTime() * toNanos(run.time_unit)};
         ConsoleReporter::ReportRuns(runs);
     }
 
+    // Ratios of real time and of CPU time; on a shared machine the CPU figures are the steadier.
     void printRatios() const {
-        const auto baseline = nanos.find("BM_TouchCells262144");
-        if (baseline == nanos.end()) return;
-        std::printf("\n%-32s %14s %10s\n", "Figure", "Time (us)", "x baseline");
-        for (const auto& [name, time] : nanos)
-            std::printf("%-32s %14.1f %10.1f\n", name.c_str(), time / 1000, time / baseline->second);
-        const auto fill = nanos.find("BM_BucketFill262144");
-        if (fill != nanos.end())
-            std::printf("Bucket fill target (within 10x the baseline): %s\n",
-                        fill->second <= 10 * baseline->second ? "met" : "missed");
+        const auto baseline = times.find("BM_TouchCells262144");
+        if (baseline == times.end()) return;
+        const Time base = baseline->second;
+        std::printf("\n%-32s %12s %10s %12s %10s\n", "Figure", "Real (us)", "x base", "CPU (us)", "x base");
+        for (const auto& [name, time] : times)
+            std::printf("%-32s %12.1f %10.1f %12.1f %10.1f\n", name.c_str(), time.real / 1000,
+                        time.real / base.real, time.cpu / 1000, time.cpu / base.cpu);
+        const auto fill = times.find("BM_BucketFill262144");
+        if (fill != times.end())
+            std::printf("Bucket fill target (within 10x the baseline, CPU time): %s\n",
+                        fill->second.cpu <= 10 * base.cpu ? "met" : "missed");
     }
 
 private:
@@ -136,7 +140,11 @@ private:
         return 1;
     }
 
-    std::map<std::string, double> nanos;
+    struct Time {
+        double real;
+        double cpu;
+    };
+    std::map<std::string, Time> times;
 };
 
 }  // namespace

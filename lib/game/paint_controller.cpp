@@ -1,6 +1,6 @@
 #include "game/paint_controller.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +10,7 @@
 #include "game/scoring.h"
 #include "platform/errors.h"
 #include "state/picture_progress.h"
+#include "state/run_id.h"
 
 namespace tinterra {
 namespace {
@@ -20,15 +21,6 @@ constexpr std::uint8_t kNoWrong = 255;
 const char* const kMismatch = "Saved painting does not match this picture";
 const char* const kInvalidCell = "Saved painting has an invalid cell";
 const char* const kInvalidCount = "Invalid painted cell count";
-
-// A run id as the progress store makes them: microseconds since the Unix epoch, "-", and a
-// counter of this process, so two runs never share an id.
-std::string newRunId() {
-    static long long counter = 0;
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    return std::to_string(micros.count()) + "-" + std::to_string(++counter);
-}
 
 }  // namespace
 
@@ -53,6 +45,8 @@ PaintController::PaintController(GameplayCounters& gameplayCounters,
     paintedLen.assign(perColour.size(), 0);
     order.reserve(static_cast<std::size_t>(totalCells));
     buckets = bucketCharges;
+    // Exact for every cell index below 2^40 / width, far beyond the largest picture.
+    rowDivisor = (std::uint64_t{1} << 40) / static_cast<std::uint64_t>(std::max(columns, 1)) + 1;
 
     pictureFingerprint = tinterra::pictureFingerprint(*pix);
     run = restore && restore->runId ? *restore->runId : newRunId();
@@ -200,8 +194,9 @@ void PaintController::markPainted(int cell, int colour) {
     ++paintedCount[static_cast<std::size_t>(colour)];
     std::vector<float>& pts = paintedPts[static_cast<std::size_t>(colour)];
     const std::size_t at = 2 * static_cast<std::size_t>(paintedLen[static_cast<std::size_t>(colour)]);
-    pts[at] = static_cast<float>(cell % columns + 0.5);
-    pts[at + 1] = static_cast<float>(cell / columns + 0.5);
+    const int row = rowOf(cell);
+    pts[at] = static_cast<float>(cell - row * columns + 0.5);
+    pts[at + 1] = static_cast<float>(row + 0.5);
     ++paintedLen[static_cast<std::size_t>(colour)];
     order.push_back(cell);
 }
@@ -238,45 +233,43 @@ void PaintController::bucketFill(int start) {
     const std::uint8_t colour = cells[static_cast<std::size_t>(start)];
 
     // Depth-first with an explicit stack; the neighbour order (left, right, up, down) fixes the
-    // fill order that the effects follow.
-    std::vector<std::uint8_t> seen(cells.size(), 0);
-    std::vector<int> stack{start};
-    std::vector<int> region;
-    seen[static_cast<std::size_t>(start)] = 1;
+    // fill order that the effects follow. A cell waiting on the stack is marked `queued` in
+    // `painted`, so it is pushed once; cells are painted as they are popped, which appends them
+    // to paintOrder in fill order, and the tail of paintOrder is the region.
+    constexpr std::uint8_t queued = 2;
+    const std::size_t first = order.size();
+    std::vector<int> stack;
+    stack.reserve(static_cast<std::size_t>(perColour[colour] - paintedCount[colour]));
+    stack.push_back(start);
+    paintedCells[static_cast<std::size_t>(start)] = queued;
     const auto consider = [&](int next) {
         const auto index = static_cast<std::size_t>(next);
-        if (seen[index]) return;
-        seen[index] = 1;
-        if (cells[index] == colour && !paintedCells[index]) stack.push_back(next);
+        if (paintedCells[index] != 0 || cells[index] != colour) return;
+        paintedCells[index] = queued;
+        stack.push_back(next);
     };
+    const int size = static_cast<int>(cells.size());
     while (!stack.empty()) {
         const int cell = stack.back();
         stack.pop_back();
-        const auto index = static_cast<std::size_t>(cell);
-        if (cells[index] != colour || paintedCells[index]) continue;
-        region.push_back(cell);
-        const int column = cell % columns;
+        clearWrong(cell);
+        markPainted(cell, colour);
+        const int column = cell - rowOf(cell) * columns;
         if (column > 0) consider(cell - 1);
         if (column + 1 < columns) consider(cell + 1);
         if (cell >= columns) consider(cell - columns);
-        if (cell + columns < static_cast<int>(cells.size())) consider(cell + columns);
+        if (cell + columns < size) consider(cell + columns);
     }
-    if (region.empty()) return;
 
+    const std::span<const int> region(order.data() + first, order.size() - first);
     --buckets;
     activeTool = Tool::brush;
     selectedColour = colour;
     const std::size_t step = (region.size() + maxRecentFx - 1) / maxRecentFx;
-    for (std::size_t i = 0; i < region.size(); ++i) {
-        const int cell = region[i];
-        clearWrong(cell);
-        markPainted(cell, colour);
-        if (i % step == 0) recordFx(cell, false);
-    }
+    for (std::size_t i = 0; i < region.size(); i += step) recordFx(region[i], false);
     points += static_cast<std::int64_t>(region.size());
     if (finder && paintedCells[static_cast<std::size_t>(*finder)]) finder.reset();
-    const int count = static_cast<int>(region.size());
-    emitEvent(BucketFilled{std::move(region), colour, count});
+    emitEvent(BucketFilled{region, colour, static_cast<int>(region.size())});
     afterPaint(colour);
 }
 

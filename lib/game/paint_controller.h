@@ -94,6 +94,10 @@ signals:
 
 private:
     void restoreFrom(const PictureProgress& record);
+    // The row of a cell without a hardware division, which would dominate a large fill.
+    int rowOf(int cell) const {
+        return static_cast<int>((static_cast<std::uint64_t>(cell) * rowDivisor) >> 40);
+    }
     bool inGrid(int column, int row) const {
         return column >= 0 && column < columns && row >= 0 && row < rows;
     }
@@ -117,6 +121,7 @@ private:
     int columns = 0;
     int rows = 0;
     int totalCells = 0;
+    std::uint64_t rowDivisor = 1;
     std::vector<int> perColour;
     std::vector<std::uint8_t> paintedCells;
     std::vector<std::uint8_t> wrongColours;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <variant>
-#include <vector>
 
 namespace tinterra {
 
@@ -21,9 +21,10 @@ struct CellWrong {
 
 struct CellErased {};
 
-// A bucket fill; `cells` in fill order.
+// A bucket fill; `cells` in fill order. The cells are a view of the controller's paint order,
+// valid while the event is being handled: a listener that keeps them copies them.
 struct BucketFilled {
-    std::vector<int> cells;
+    std::span<const int> cells;
     int colour;
     int count;
 };
