@@ -1,0 +1,30 @@
+#include "native/user_directories.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace tinterra::native {
+
+QString userDataDirectory() {
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);  // %LOCALAPPDATA%
+#else
+    // The base directory specification ignores a relative XDG_DATA_HOME.
+    const QString xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdgDataHome.isEmpty() && QDir::isAbsolutePath(xdgDataHome)) return QDir::cleanPath(xdgDataHome);
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty() || !QDir::isAbsolutePath(home)) return {};
+    return QDir::cleanPath(home + QStringLiteral("/.local/share"));
+#endif
+}
+
+QString userAnalyticsDirectory() {
+    const QString data = userDataDirectory();
+    if (data.isEmpty()) return {};
+    const QString directory = data + QStringLiteral("/tinterra-analytics");
+    if (!QDir().mkpath(directory) || !QFileInfo(directory).isWritable()) return {};
+    return directory;
+}
+
+}  // namespace tinterra::native
