@@ -9,6 +9,7 @@
 #include "app/first_frame_notifier.h"
 #include "app/theme.h"
 #include "main/app_entry.h"
+#include "native/platform_channel_handler.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
                          [] { QTimer::singleShot(0, [] { QApplication::exit(0); }); });
     }
 
+    // The desktop answers the game's native requests (data folder, image actions).
+    tinterra::native::registerPlatformChannel();
     tinterra_main(&window);
     window.show();
     return QApplication::exec();
