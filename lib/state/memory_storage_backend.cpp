@@ -13,7 +13,9 @@ QCoro::Task<std::optional<QByteArray>> MemoryStorageBackend::read(QString key) {
     validateStorageKey(key);
     const auto found = stored.find(key);
     if (found == stored.end()) co_return std::nullopt;
-    co_return found->second;
+    // A named copy: co_return of anything but a local moves out of it, which would empty the entry.
+    std::optional<QByteArray> copy = found->second;
+    co_return copy;
 }
 
 QCoro::Task<void> MemoryStorageBackend::write(QString key, QByteArray bytes) {

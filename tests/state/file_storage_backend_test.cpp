@@ -117,6 +117,8 @@ TEST(MemoryStorageBackend, StoresCopiesByKey) {
     runTask(backend.write("content/a.json", bytes));
     bytes[0] = 'x';
     EXPECT_EQ(runTask(backend.read("content/a.json")), QByteArray("abc"));
+    EXPECT_EQ(runTask(backend.read("content/a.json")), QByteArray("abc"))
+        << "a read must not use up the entry";
     EXPECT_EQ(runTask(backend.read("content/b.json")), std::nullopt);
     EXPECT_THROW(runTask(backend.write("a//b", "x")), FormatError);
     EXPECT_THROW(runTask(backend.read("")), FormatError);
