@@ -13,7 +13,7 @@
 #include "state/app_storage.h"
 #include "state/memory_storage_backend.h"
 #include "state/storage_providers.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace tinterra {
 namespace {

@@ -14,7 +14,7 @@
 #include "state/app_storage.h"
 #include "state/storage_io_error.h"
 #include "state/storage_providers.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace tinterra {
 namespace {

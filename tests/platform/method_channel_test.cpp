@@ -7,7 +7,7 @@
 #include <QVariantList>
 
 #include "platform/completion.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace tinterra {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/completion.h"
 #include "platform/errors.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace tinterra {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace tinterra {
 namespace {
