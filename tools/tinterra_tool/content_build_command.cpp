@@ -15,6 +15,7 @@
 #include "catalogue/picture_meta.h"
 #include "command_registry.h"
 #include "file_text.h"
+#include "game/grid_model.h"
 #include "pixfmt/exception.h"
 #include "pixfmt/parser.h"
 #include "platform/errors.h"
@@ -67,20 +68,6 @@ std::vector<std::string> words(const std::string& text) {
     return result;
 }
 
-// The grey a cell shows on the paint screen before it is painted: luminance lifted and
-// compressed into a light band, with a touch of blue.
-QColor unpaintedGrey(QRgb colour) {
-    const auto linear = [](int channel) {
-        const double value = channel / 255.0;
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    const double luminance =
-        0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
-    const double v = (0.62 * std::pow(luminance, 0.6) + 0.3) * 255;
-    const int level = static_cast<int>(std::lround(v));
-    return QColor(level, level, static_cast<int>(std::lround(std::clamp(v + 4, 0.0, 255.0))));
-}
-
 // The first frame as a PNG, every cell a square of its colour (or its grey), empty cells clear.
 QByteArray thumbnailPng(const pixfmt::PixPicture& picture, bool colour) {
     const pixfmt::PixFrame& frame = picture.frames.front();
@@ -88,7 +75,7 @@ QByteArray thumbnailPng(const pixfmt::PixPicture& picture, bool colour) {
     std::vector<QRgb> tones;
     for (std::size_t index = 0; index < picture.palette.size(); ++index) {
         const QRgb argb = picture.argbAt(index);
-        tones.push_back(colour ? argb : unpaintedGrey(argb).rgba());
+        tones.push_back(colour ? argb : GridModel::greyFor(QColor::fromRgba(argb)).rgba());
     }
     QImage image(frame.width * scale, frame.height * scale, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
