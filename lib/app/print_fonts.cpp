@@ -1,9 +1,10 @@
 #include "app/print_fonts.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QPaintDevice>
+
+#include "app/app_fonts.h"
 
 namespace tinterra {
 
@@ -16,16 +17,12 @@ bool loadPrintFonts(const QString& folder) {
     return added && QFontDatabase::families().contains(QLatin1String(kPrintFontFamily));
 }
 
-QString bundledFontsFolder() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fonts");
-}
-
 void ensurePrintFonts() {
     static bool attempted = false;
     if (attempted) return;
     attempted = true;
     if (QFontDatabase::families().contains(QLatin1String(kPrintFontFamily))) return;
-    loadPrintFonts(bundledFontsFolder());
+    loadPrintFonts(appFontsDirectory());
 }
 
 QFont printFont(double pixels, const QPaintDevice& device) {

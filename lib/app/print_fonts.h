@@ -14,9 +14,6 @@ inline constexpr const char* kPrintFontFamily = "Roboto";
 // added and the family is available. Needs a QGuiApplication.
 bool loadPrintFonts(const QString& folder);
 
-// The program's own fonts folder: data/assets/fonts beside the executable.
-QString bundledFontsFolder();
-
 // Loads the bundled fonts the first time it is called, unless the family is already there.
 void ensurePrintFonts();
 
