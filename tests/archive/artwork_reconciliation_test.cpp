@@ -15,10 +15,10 @@
 #include "catalogue/catalogue_source.h"
 #include "platform/completion.h"
 #include "platform/errors.h"
-#include "run_task.h"
 #include "state/memory_storage_backend.h"
 #include "state/progress_store.h"
 #include "state/storage_providers.h"
+#include "support/run_task.h"
 
 namespace tinterra {
 namespace {

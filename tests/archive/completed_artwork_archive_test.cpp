@@ -11,8 +11,8 @@
 
 #include "platform/completion.h"
 #include "platform/errors.h"
-#include "run_task.h"
 #include "state/memory_storage_backend.h"
+#include "support/run_task.h"
 
 namespace tinterra {
 namespace {

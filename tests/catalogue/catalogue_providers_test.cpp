@@ -7,10 +7,10 @@
 #include "catalogue/asset_catalogue_source.h"
 #include "content_fixtures.h"
 #include "platform/errors.h"
-#include "run_task.h"
 #include "state/current_day.h"
 #include "state/daily_picture.h"
 #include "state/local_clock.h"
+#include "support/run_task.h"
 
 namespace tinterra {
 namespace {

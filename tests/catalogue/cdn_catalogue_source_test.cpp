@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 
 #include "content_fixtures.h"
-#include "https_test_server.h"
 #include "platform/errors.h"
-#include "run_task.h"
 #include "state/file_storage_backend.h"
+#include "support/https_test_server.h"
+#include "support/run_task.h"
 
 namespace tinterra {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "catalogue/asset_catalogue_source.h"
 #include "content_fixtures.h"
-#include "https_test_server.h"
+#include "support/https_test_server.h"
 
 namespace tinterra {
 namespace {

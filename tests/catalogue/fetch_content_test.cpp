@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "https_test_server.h"
 #include "platform/errors.h"
-#include "run_task.h"
+#include "support/https_test_server.h"
+#include "support/run_task.h"
 
 namespace tinterra {
 namespace {

@@ -8,11 +8,11 @@
 #include "analytics/analytics_providers.h"
 #include "counts_support.h"
 #include "platform/method_channel.h"
-#include "run_task.h"
 #include "state/file_storage_backend.h"
 #include "state/memory_storage_backend.h"
 #include "state/platform_channel.h"
 #include "state/storage_providers.h"
+#include "support/run_task.h"
 
 namespace tinterra {
 namespace {

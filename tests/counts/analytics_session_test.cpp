@@ -12,7 +12,7 @@
 
 #include "analytics/file_analytics_preferences.h"
 #include "counts_support.h"
-#include "run_task.h"
+#include "support/run_task.h"
 
 namespace tinterra {
 namespace {

@@ -7,7 +7,7 @@
 #include "analytics/analytics_preferences.h"
 #include "analytics/file_analytics_preferences.h"
 #include "platform/errors.h"
-#include "run_task.h"
+#include "support/run_task.h"
 
 namespace tinterra {
 namespace {

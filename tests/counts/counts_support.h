@@ -10,9 +10,9 @@
 #include "analytics/analytics_preferences.h"
 #include "analytics/analytics_session.h"
 #include "analytics/analytics_settings.h"
-#include "https_test_server.h"
 #include "platform/completion.h"
 #include "platform/errors.h"
+#include "support/https_test_server.h"
 
 namespace tinterra::testing {
 

@@ -8,7 +8,7 @@
 
 #include "counts_support.h"
 #include "platform/errors.h"
-#include "run_task.h"
+#include "support/run_task.h"
 
 namespace tinterra {
 namespace {
