@@ -10,7 +10,7 @@ QString userDataDirectory() {
 #ifdef Q_OS_WIN
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);  // %LOCALAPPDATA%
 #else
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // XDG rules: a relative XDG_DATA_HOME is ignored.
     const QString xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
     if (!xdgDataHome.isEmpty() && QDir::isAbsolutePath(xdgDataHome)) return QDir::cleanPath(xdgDataHome);
     const QString home = qEnvironmentVariable("HOME");
