@@ -10,81 +10,37 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/content_rules.h"
 #include "content_tool.h"
+#include "l10n/english_catalog.h"
 #include "pixfmt/parser.h"
 
 namespace tinterra {
 namespace {
 
-// The built-in English titles of the shipped pictures; the "-e32-v1" easy versions carry the
-// title of their original.
+// The built-in catalogue's entries under `prefix` ("picture." titles, "tag." labels), by the
+// rest of their key.
+std::map<std::string, std::string> builtInEntries(std::string_view prefix) {
+    std::map<std::string, std::string> found;
+    for (const CatalogEntry& entry : englishCatalog().entries()) {
+        if (!entry.key.starts_with(prefix)) continue;
+        const QString* text = std::get_if<QString>(&entry.text);
+        found[entry.key.substr(prefix.size())] = text ? text->toStdString() : std::string();
+    }
+    return found;
+}
+
+// The built-in English titles of the shipped pictures, by id.
 const std::map<std::string, std::string>& builtInTitles() {
-    static const std::map<std::string, std::string> titles = [] {
-        std::map<std::string, std::string> t = {
-            {"chick-01", "Chick"},
-            {"cat-02", "Sleepy Cat"},
-            {"fish-03", "Little Fish"},
-            {"mushroom-04", "Mushroom"},
-            {"heart-08", "Heart"},
-            {"star-09", "Star"},
-            {"gem-10", "Gem"},
-            {"rocket-05", "Rocket"},
-            {"ghost-06", "Ghost"},
-            {"robot-07", "Robot"},
-            {"cupcake-11", "Cupcake"},
-            {"cactus-12", "Cactus"},
-            {"balloon-13", "Hot Air Balloon"},
-            {"sunset-14", "Mountain Sunset"},
-        };
-        const char* numbered[] = {
-            "Gem chest",       "Puzzle blocks",  "Happy robot",      "Kite kid",       "Happy sun face",
-            "Tiny dragon",     "Bunny picnic",   "Coin jar",         "Spinning top",   "Circuit flower",
-            "Chef friend",     "Winking star",   "Cloud castle",     "Cat yarn",       "Shell trove",
-            "Marble run",      "Pixel laptop",   "Gardener grandpa", "Cool moon",      "Unicorn meadow",
-            "Puppy bone",      "Pirate map",     "Checker board",    "Wind turbine",   "Artist kid",
-            "Blushing heart",  "Mushroom house", "Duck puddle",      "Crown jewels",   "Domino chain",
-            "Satellite smile", "Teacher helper", "Party face",       "Fairy garden",   "Hedgehog apple",
-            "Gold key",        "Dice tower",     "Camera bot",       "Dancer duo",     "Rainbow face",
-            "Baby phoenix",    "Panda bamboo",   "Ruby ring",        "Ring toss",      "Smart watch",
-            "Soccer kid",      "Snowman face",   "Wizard owl",       "Frog umbrella",  "Compass gold",
-            "Bean bag toss",   "Solar panel",    "Doctor smile",     "Sleepy face",    "Mermaid shell",
-            "Koala leaf",      "Diamond cave",   "Jump rope",        "Drone delivery", "Baker friends",
-            "Lucky clover",    "Pegasus cloud",  "Turtle flower"};
-        for (int n = 2; n <= 64; ++n) {
-            char id[16];
-            std::snprintf(id, sizeof id, "p20261023-%03d", n);
-            t[id] = numbered[n - 2];
-        }
-        std::map<std::string, std::string> easy;
-        for (const auto& [id, title] : t) {
-            if (id.starts_with("p2026") || id == "balloon-13" || id == "sunset-14")
-                easy[id + "-e32-v1"] = title;
-        }
-        t.merge(easy);
-        return t;
-    }();
+    static const std::map<std::string, std::string> titles = builtInEntries("picture.");
     return titles;
 }
 
 // The tag words that have a built-in label.
 const std::set<std::string>& labelledTags() {
-    static const std::set<std::string> tags = {
-        "animated",  "bird",      "cute",     "easy",     "animal",   "cat",    "sea",      "fantasy",
-        "forest",    "love",      "emoji",    "star",     "treasure", "shiny",  "tech",     "space",
-        "halloween", "spooky",    "robot",    "games",    "food",     "sweet",  "plant",    "desert",
-        "big",       "sky",       "balloon",  "scene",    "sunset",   "chest",  "medium",   "gems",
-        "puzzle",    "blocks",    "hard",     "people",   "child",    "kite",   "sun",      "dragon",
-        "bunny",     "picnic",    "coins",    "jar",      "spinning", "toy",    "circuit",  "flower",
-        "chef",      "cooking",   "castle",   "clouds",   "yarn",     "beach",  "shells",   "track",
-        "marbles",   "laptop",    "family",   "gardener", "moon",     "meadow", "unicorn",  "puppy",
-        "bone",      "map",       "island",   "checkers", "board",    "energy", "turbine",  "artist",
-        "heart",     "house",     "mushroom", "puddle",   "duck",     "crown",  "jewels",   "chain",
-        "dominoes",  "satellite", "school",   "teacher",  "party",    "garden", "fairy",    "apple",
-        "hedgehog",  "gold",      "key",      "tower",    "dice",     "camera", "dance",    "friends",
-        "rainbow",   "phoenix",   "bamboo",   "panda",    "ring",     "ruby",   "toss",     "rings",
-        "watch",     "soccer",    "snow",     "owl",      "wizard",   "frog",   "rain",     "compass",
-        "bags",      "solar",     "doctor",   "helper",   "sleepy",   "shell",  "mermaid",  "koala",
-        "leaf",      "cave",      "diamond",  "rope",     "play",     "drone",  "delivery", "baker",
-        "clover",    "pegasus",   "turtle"};
+    static const std::set<std::string> tags = [] {
+        std::set<std::string> words;
+        for (const auto& [word, label] : builtInEntries("tag.")) words.insert(word);
+        return words;
+    }();
     return tags;
 }
 
