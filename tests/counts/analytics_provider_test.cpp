@@ -36,18 +36,8 @@ public:
     int calls = 0;
 };
 
-class AnalyticsProviderTest : public ::testing::Test {
+class AnalyticsProviderTest : public testing::CollectorServerTest {
 protected:
-    static void SetUpTestSuite() {
-        QString problem;
-        server = HttpsTestServer::start(&problem).release();
-        ASSERT_NE(server, nullptr) << problem.toStdString();
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
     std::shared_ptr<AppStorage> fileStorage() {
         return std::make_shared<AppStorage>(std::make_shared<FileStorageBackend>(saveDir.path()));
     }
@@ -58,12 +48,9 @@ protected:
         file.write(R"({"version":1,"consent":true,"day":"2026-03-01"})");
     }
 
-    static HttpsTestServer* server;
     QTemporaryDir saveDir;
     QTemporaryDir choiceDir;
 };
-
-HttpsTestServer* AnalyticsProviderTest::server = nullptr;
 
 TEST_F(AnalyticsProviderTest, TheStandardBuildNeverAsksForTheChoiceDirectory) {
     if (!AnalyticsSettings::ofBuild().endpoint.isEmpty())

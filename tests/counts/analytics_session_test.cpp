@@ -99,20 +99,10 @@ TEST(AnalyticsSessionTest, TheStandardBuildCountsReadsAndSendsNothing) {
     EXPECT_TRUE(preferences->saves.empty());
 }
 
-class CollectorTest : public ::testing::Test {
+class CollectorTest : public testing::CollectorServerTest {
 protected:
-    static void SetUpTestSuite() {
-        QString problem;
-        server = HttpsTestServer::start(&problem).release();
-        ASSERT_NE(server, nullptr) << problem.toStdString();
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(server, nullptr);
-        server->resetHits();
+        CollectorServerTest::SetUp();
         server->serve(testing::collectPath, HttpsTestServer::Response{.status = 204, .body = {}});
     }
 
@@ -126,12 +116,9 @@ protected:
         return session;
     }
 
-    static HttpsTestServer* server;
     std::shared_ptr<ScriptedPreferences> preferences;
     std::shared_ptr<int> asked = std::make_shared<int>(0);
 };
-
-HttpsTestServer* CollectorTest::server = nullptr;
 
 TEST_F(CollectorTest, AnyOtherEndpointSendsNothingEvenToARealCollector) {
     AnalyticsSettings settings = collectorSettings(*server);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
 #include <QUrl>
@@ -17,6 +18,26 @@
 namespace tinterra::testing {
 
 inline constexpr const char* collectPath = "/_metrics/v1/collect/tinterra";
+
+// One loopback HTTPS collector for a whole test suite; each test starts with its hits at zero.
+class CollectorServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        QString problem;
+        server = HttpsTestServer::start(&problem).release();
+        ASSERT_NE(server, nullptr) << problem.toStdString();
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(server, nullptr);
+        server->resetHits();
+    }
+
+    static inline HttpsTestServer* server = nullptr;
+};
 
 // Settings that count into the loopback collector, on a fixed "today".
 inline AnalyticsSettings collectorSettings(const HttpsTestServer& server, std::string today = "2026-03-02") {

@@ -27,22 +27,8 @@ TEST(CountsUploadBody, HoldsSchemaPlatformAndRowsInOrder) {
     EXPECT_EQ(countsUploadBody("web", {}), QByteArray(R"({"schema":1,"platform":"web","rows":[]})"));
 }
 
-class CountsUploadTest : public ::testing::Test {
+class CountsUploadTest : public testing::CollectorServerTest {
 protected:
-    static void SetUpTestSuite() {
-        QString problem;
-        server = HttpsTestServer::start(&problem).release();
-        ASSERT_NE(server, nullptr) << problem.toStdString();
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_NE(server, nullptr);
-        server->resetHits();
-    }
-
     QUrl endpoint() const { return QUrl(testing::collectorSettings(*server).endpoint); }
 
     // The message the upload ends with ("" when the collector accepted it).
@@ -53,11 +39,7 @@ protected:
         delete sending;
         return outcome;
     }
-
-    static HttpsTestServer* server;
 };
-
-HttpsTestServer* CountsUploadTest::server = nullptr;
 
 TEST_F(CountsUploadTest, OnlyNoContentCountsAsAccepted) {
     struct Case {
