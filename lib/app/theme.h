@@ -48,6 +48,7 @@ inline constexpr QColor snackBar = hex(0x34283F);
 
 inline constexpr QColor tabBarBorder = hex(0xFFFFFF, 15);  // white at 6 %
 inline constexpr QColor pressedInk = hex(0xFFFFFF, 24);    // the pressed splash over any control
+inline constexpr QColor scrim = hex(0x000000, 138);        // under sheets and dialogs, black at 54 %
 }  // namespace colours
 
 // A text style: pixel size, weight (100..900), letter spacing in pixels, line height as a factor
@@ -70,6 +71,7 @@ inline constexpr TextStyle bodyMedium{15, 400, 0, 1.3};
 inline constexpr TextStyle bodySmall{13, 400, 0, 0, colours::mutedText};
 inline constexpr TextStyle snackBar{15, 400};
 inline constexpr TextStyle tabLabel{11, 700};
+inline constexpr TextStyle listRow{16, 500};  // a row of a list in a sheet
 }  // namespace text
 
 namespace fonts {
@@ -93,6 +95,10 @@ inline constexpr char16_t today = 0xE8DF;
 inline constexpr char16_t collections = 0xE3B6;
 inline constexpr char16_t close = 0xE5CD;
 inline constexpr char16_t keyboardArrowDown = 0xE313;
+inline constexpr char16_t language = 0xE894;
+inline constexpr char16_t check = 0xE5CA;
+inline constexpr char16_t lock = 0xE897;
+inline constexpr char16_t openInNew = 0xE89E;
 }  // namespace icons
 
 namespace metrics {
@@ -124,6 +130,33 @@ inline constexpr int iconButtonSize = 48;
 inline constexpr int iconButtonGlyph = 24;
 
 inline constexpr int bottomSheetRadius = 28;
+
+// Sheets, dialogs and snack bars over the whole window.
+inline constexpr int overlayMargin = 24;  // a dialog's least distance to the window's edges
+inline constexpr int dialogMaxWidth = 560;
+inline constexpr int dialogRadius = 28;
+inline constexpr int dialogPadding = 24;
+inline constexpr int dialogActionsGap = 20;  // between the content and the action row
+inline constexpr double sheetMaxHeightFraction = 0.8;
+inline constexpr int sheetMaxWidth = 640;
+inline constexpr int sheetHandleWidth = 32;
+inline constexpr int sheetHandleHeight = 4;
+inline constexpr int sheetHandleSpace = 22;  // the handle's band at the top of a sheet
+inline constexpr int snackBarMargin = 16;
+inline constexpr int snackBarMaxWidth = 560;
+inline constexpr int snackBarMinWidth = 160;
+inline constexpr int snackBarPaddingX = 16;
+inline constexpr int snackBarPaddingY = 14;
+inline constexpr int snackBarRadius = 8;
+inline constexpr int snackBarMaxLines = 3;
+inline constexpr int textButtonHeight = 40;
+inline constexpr int textButtonPadding = 12;
+inline constexpr int textButtonIconGap = 8;
+inline constexpr int textButtonIcon = 18;  // the grown-ups lock, the open-outside arrow
+inline constexpr int privacySummaryGap = 12;
+inline constexpr int languageRowHeight = 52;
+inline constexpr int languageRowPadding = 24;
+inline constexpr int languageCheckSize = 22;
 }  // namespace metrics
 
 namespace durations {
@@ -135,6 +168,11 @@ inline constexpr milliseconds fullScreenSlide{500};  // the paint page sliding u
 inline constexpr milliseconds completeForward{500};
 inline constexpr milliseconds completeBack{300};
 inline constexpr milliseconds progressTurn{1333};  // one turn of the indeterminate spinner
+inline constexpr milliseconds snackBar{4000};      // how long a snack bar stays
+inline constexpr milliseconds snackBarFade{150};
+inline constexpr milliseconds overlayIn{250};
+inline constexpr milliseconds overlayOut{200};
+inline constexpr milliseconds grownUpHold{2000};
 }  // namespace durations
 
 namespace curves {
@@ -143,6 +181,9 @@ inline constexpr QEasingCurve::Type tabLabel = QEasingCurve::Linear;
 inline constexpr QEasingCurve::Type complete = QEasingCurve::OutCubic;
 inline constexpr QEasingCurve::Type slideUp = QEasingCurve::OutQuart;
 inline constexpr QEasingCurve::Type slideDown = QEasingCurve::InQuart;
+inline constexpr QEasingCurve::Type overlayIn = QEasingCurve::OutCubic;
+inline constexpr QEasingCurve::Type overlayOut = QEasingCurve::InCubic;
+inline constexpr double dialogStartScale = 0.92;
 inline constexpr double completeStartScale = 0.96;
 }  // namespace curves
 
