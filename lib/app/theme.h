@@ -187,4 +187,95 @@ inline constexpr double dialogStartScale = 0.92;
 inline constexpr double completeStartScale = 0.96;
 }  // namespace curves
 
+// The shared controls: star row, pill, big button, rolling number, load problem, archive notice,
+// self-loading thumbnail and picture tile.
+namespace controls {
+inline constexpr QColor starEarned = colours::gold;
+inline constexpr QColor starEmpty = hex(0x3F3450);
+inline constexpr int starGap = 1;  // on either side of each star
+inline constexpr char16_t starIcon = 0xE838;
+
+inline constexpr QColor pillFill = hex(0xFFFFFF, 20);  // white at 8 %
+inline constexpr int pillPaddingX = 12;
+inline constexpr int pillPaddingY = 7;
+inline constexpr int pillIconGap = 6;
+inline constexpr TextStyle pillText{14, 700};
+
+inline constexpr QColor buttonGradientStart = colours::coral;
+inline constexpr QColor buttonGradientEnd = hex(0xFF8E53);
+inline constexpr QColor secondaryButtonFill = hex(0xFFFFFF, 18);    // white at 7 %
+inline constexpr QColor secondaryButtonBorder = hex(0xFFFFFF, 36);  // white at 14 %
+inline constexpr int buttonMinHeight = 54;
+inline constexpr int buttonPadding = 12;
+inline constexpr int buttonRadius = 18;
+inline constexpr int buttonIcon = 20;
+inline constexpr int buttonIconGap = 8;
+inline constexpr TextStyle buttonText{16, 800, 0, 0, colours::white};
+inline constexpr double disabledOpacity = 0.5;
+
+inline constexpr std::chrono::milliseconds rollDuration{320};
+inline constexpr QEasingCurve::Type rollOut = QEasingCurve::InQuad;  // the old character leaving
+inline constexpr QEasingCurve::Type rollIn = QEasingCurve::OutBack;  // the new one arriving
+
+inline constexpr char16_t cloudOffIcon = 0xE2C1;
+inline constexpr int problemPadding = 24;
+inline constexpr int problemIcon = 40;
+inline constexpr QColor problemIconColour = colours::mutedText;
+inline constexpr int problemIconGap = 16;
+inline constexpr int problemMessageGap = 8;
+inline constexpr int problemButtonGap = 20;
+inline constexpr int problemButtonWidth = 200;
+inline constexpr TextStyle problemHint = text::bodyMedium;
+inline constexpr QColor textButtonColour = colours::coral;
+
+inline constexpr QColor noticeFill = hex(0xFF6B6B, 36);  // coral at 14 %
+inline constexpr QColor noticeBorder = hex(0xFF6B6B, 102);
+inline constexpr int noticePadding = 12;
+inline constexpr int noticeRadius = 16;
+inline constexpr int noticeGap = 12;  // between the message and its button
+inline constexpr TextStyle noticeText{14, 600};
+
+inline constexpr char16_t refreshIcon = 0xE5D5;
+inline constexpr int thumbnailSpinner = 20;
+inline constexpr int thumbnailSpinnerStroke = 2;
+inline constexpr QColor thumbnailBackdrop = colours::white;  // behind transparent pixels
+
+inline constexpr QColor tileGradientStart = hex(0x2E2140);  // top-left
+inline constexpr QColor tileGradientEnd = hex(0x221A30);    // bottom-right
+inline constexpr QColor tileBorder = hex(0xFFFFFF, 15);     // white at 6 %
+inline constexpr QColor tileShadow = hex(0x000000, 89);     // black at 35 %
+inline constexpr int tileRadius = 20;
+inline constexpr int tileInset = 12;  // the thumbnail inside the card
+inline constexpr int tileShadowOffset = 6;
+inline constexpr int tileShadowBlur = 12;
+inline constexpr int tileTextGap = 8;
+inline constexpr int tileTextHeight = 84;  // under the card: the gap, the title and the details
+inline constexpr int tileTextMaxLines = 2;
+inline constexpr TextStyle tileTitle{14, 700};
+inline constexpr TextStyle tileDetails{12, 400, 0, 0, colours::dim};
+
+inline constexpr char16_t playIcon = 0xE037;
+inline constexpr QColor animatedBadge = colours::violet;
+inline constexpr QColor badgeText = colours::background;
+inline constexpr int animatedBadgeMargin = 8;
+inline constexpr int animatedBadgePaddingX = 7;
+inline constexpr int animatedBadgePaddingY = 3;
+inline constexpr int animatedBadgeIcon = 12;
+inline constexpr int animatedBadgeIconGap = 2;
+inline constexpr TextStyle animatedBadgeText{10, 800, 0, 0, colours::background};
+
+inline constexpr QColor starsBadge = hex(0x140F1C, 179);  // #140F1C at 70 %
+inline constexpr int starsBadgeRight = 8;
+inline constexpr int starsBadgeBottom = 6;
+inline constexpr int starsBadgePaddingX = 5;
+inline constexpr int starsBadgePaddingY = 2;
+inline constexpr int starsBadgeStar = 14;
+
+inline constexpr QColor ringProgress = colours::teal;
+inline constexpr QColor ringTrack = hex(0xFFFFFF, 38);  // white at 15 %
+inline constexpr int ringMargin = 10;
+inline constexpr int ringSize = 26;
+inline constexpr double ringStroke = 3.5;
+}  // namespace controls
+
 }  // namespace tinterra::theme
