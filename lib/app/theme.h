@@ -48,6 +48,7 @@ inline constexpr QColor snackBar = hex(0x34283F);
 
 inline constexpr QColor tabBarBorder = hex(0xFFFFFF, 15);  // white at 6 %
 inline constexpr QColor pressedInk = hex(0xFFFFFF, 24);    // the pressed splash over any control
+inline constexpr QColor hoverInk = hex(0xFFFFFF, 12);      // a control under the mouse
 inline constexpr QColor scrim = hex(0x000000, 138);        // under sheets and dialogs, black at 54 %
 }  // namespace colours
 
@@ -136,6 +137,7 @@ inline constexpr int overlayMargin = 24;  // a dialog's least distance to the wi
 inline constexpr int dialogMaxWidth = 560;
 inline constexpr int dialogRadius = 28;
 inline constexpr int dialogPadding = 24;
+inline constexpr int dialogTitleGap = 16;
 inline constexpr int dialogActionsGap = 20;  // between the content and the action row
 inline constexpr double sheetMaxHeightFraction = 0.8;
 inline constexpr int sheetMaxWidth = 640;
@@ -159,6 +161,7 @@ inline constexpr int textButtonIcon = 18;  // the grown-ups lock, the open-outsi
 inline constexpr int privacySummaryGap = 12;
 inline constexpr int languageRowHeight = 52;
 inline constexpr int languageRowPadding = 24;
+inline constexpr int languageHeadingGap = 8;  // below the list's heading
 inline constexpr int languageCheckSize = 22;
 }  // namespace metrics
 
