@@ -44,6 +44,21 @@ void BM_TouchCells262144(benchmark::State& state) {
 }
 BENCHMARK(BM_TouchCells262144);
 
+// The same cell by cell: the compiler may not batch the cells into vector operations, as no
+// per-cell game rule could be. Printed for comparison beside the baseline above.
+void BM_TouchCellsOneByOne262144(benchmark::State& state) {
+    const std::vector<std::uint8_t> target(kCells, 0);
+    std::vector<std::uint8_t> painted(kCells, 0);
+    for (auto _ : state) {
+        for (int cell = 0; cell < kCells; ++cell) {
+            painted[cell] = target[cell] == 0 ? 1 : 0;
+            benchmark::ClobberMemory();
+        }
+        benchmark::DoNotOptimize(painted.data());
+    }
+}
+BENCHMARK(BM_TouchCellsOneByOne262144);
+
 // One bucket fill of the whole 512 x 512 one-colour region; a fresh controller per iteration.
 void BM_BucketFill262144(benchmark::State& state) {
     const auto picture = solidPicture();
@@ -120,9 +135,13 @@ public:
             std::printf("%-32s %12.1f %10.1f %12.1f %10.1f\n", name.c_str(), time.real / 1000,
                         time.real / base.real, time.cpu / 1000, time.cpu / base.cpu);
         const auto fill = times.find("BM_BucketFill262144");
-        if (fill != times.end())
-            std::printf("Bucket fill target (within 10x the baseline, CPU time): %s\n",
-                        fill->second.cpu <= 10 * base.cpu ? "met" : "missed");
+        if (fill == times.end()) return;
+        std::printf("Bucket fill target (within 10x the baseline, CPU time): %s\n",
+                    fill->second.cpu <= 10 * base.cpu ? "met" : "missed");
+        const auto oneByOne = times.find("BM_TouchCellsOneByOne262144");
+        if (oneByOne != times.end())
+            std::printf("Bucket fill against touching the cells one by one (CPU time): %.1fx\n",
+                        fill->second.cpu / oneByOne->second.cpu);
     }
 
 private:

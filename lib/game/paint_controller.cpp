@@ -43,7 +43,9 @@ PaintController::PaintController(GameplayCounters& gameplayCounters,
     for (std::size_t colour = 0; colour < perColour.size(); ++colour)
         paintedPts[colour].assign(2 * static_cast<std::size_t>(perColour[colour]), 0.0f);
     paintedLen.assign(perColour.size(), 0);
-    order.reserve(static_cast<std::size_t>(totalCells));
+    // A place for every cell in the paint order, touched now so painting never waits on fresh
+    // memory; the unused tail doubles as the bucket fill's stack.
+    order.assign(static_cast<std::size_t>(totalCells), 0);
     buckets = bucketCharges;
     // Exact for every cell index below 2^40 / width, far beyond the largest picture.
     rowDivisor = (std::uint64_t{1} << 40) / static_cast<std::uint64_t>(std::max(columns, 1)) + 1;
@@ -198,7 +200,7 @@ void PaintController::markPainted(int cell, int colour) {
     pts[at] = static_cast<float>(cell - row * columns + 0.5);
     pts[at + 1] = static_cast<float>(row + 0.5);
     ++paintedLen[static_cast<std::size_t>(colour)];
-    order.push_back(cell);
+    order[orderLen++] = cell;
 }
 
 void PaintController::paintWrong(int cell) {
@@ -229,47 +231,66 @@ bool PaintController::erase(int cell) {
 
 void PaintController::bucketFill(int start) {
     if (buckets <= 0 || paintedCells[static_cast<std::size_t>(start)]) return;
-    const std::vector<std::uint8_t>& cells = target();
+    const std::uint8_t* cells = target().data();
     const std::uint8_t colour = cells[static_cast<std::size_t>(start)];
 
     // Depth-first with an explicit stack; the neighbour order (left, right, up, down) fixes the
     // fill order that the effects follow. A cell waiting on the stack is marked `queued` in
-    // `painted`, so it is pushed once; cells are painted as they are popped, which appends them
-    // to paintOrder in fill order, and the tail of paintOrder is the region.
+    // `painted`, so it is pushed once; cells are painted as they are popped, in fill order.
+    //
+    // The stack grows down from the end of `order` while the region grows up behind the cells
+    // painted so far. They cannot meet: the cells filled plus the cells waiting never exceed
+    // the unpainted cells, which is exactly the room between the two.
     constexpr std::uint8_t queued = 2;
-    const std::size_t first = order.size();
-    std::vector<int> stack;
-    stack.reserve(static_cast<std::size_t>(perColour[colour] - paintedCount[colour]));
-    stack.push_back(start);
-    paintedCells[static_cast<std::size_t>(start)] = queued;
+    std::uint8_t* painted = paintedCells.data();
+    std::uint8_t* wrongs = wrongColours.data();
+    int* const region = order.data() + orderLen;
+    int* const stackBottom = order.data() + order.size();
+    int* stackTop = stackBottom;
+    float* centres = paintedPts[colour].data() + 2 * static_cast<std::size_t>(paintedLen[colour]);
+    const int size = static_cast<int>(target().size());
+    std::size_t filled = 0;
     const auto consider = [&](int next) {
         const auto index = static_cast<std::size_t>(next);
-        if (paintedCells[index] != 0 || cells[index] != colour) return;
-        paintedCells[index] = queued;
-        stack.push_back(next);
+        if (painted[index] != 0 || cells[index] != colour) return;
+        painted[index] = queued;
+        *--stackTop = next;
     };
-    const int size = static_cast<int>(cells.size());
-    while (!stack.empty()) {
-        const int cell = stack.back();
-        stack.pop_back();
-        clearWrong(cell);
-        markPainted(cell, colour);
-        const int column = cell - rowOf(cell) * columns;
+    consider(start);
+    while (stackTop != stackBottom) {
+        const int cell = *stackTop++;
+        const auto index = static_cast<std::size_t>(cell);
+        if (wrongs[index] != kNoWrong) {
+            wrongs[index] = kNoWrong;
+            wrongSet.erase(cell);
+            ++wrongChanges;
+        }
+        painted[index] = 1;
+        const int row = rowOf(cell);
+        const int column = cell - row * columns;
+        centres[2 * filled] = static_cast<float>(column + 0.5);
+        centres[2 * filled + 1] = static_cast<float>(row + 0.5);
+        region[filled++] = cell;
         if (column > 0) consider(cell - 1);
         if (column + 1 < columns) consider(cell + 1);
         if (cell >= columns) consider(cell - columns);
         if (cell + columns < size) consider(cell + columns);
     }
+    const std::size_t first = orderLen;
+    orderLen += filled;
+    doneCells += static_cast<int>(filled);
+    paintedCount[colour] += static_cast<int>(filled);
+    paintedLen[colour] += static_cast<int>(filled);
 
-    const std::span<const int> region(order.data() + first, order.size() - first);
+    const std::span<const int> filledRegion(order.data() + first, filled);
     --buckets;
     activeTool = Tool::brush;
     selectedColour = colour;
-    const std::size_t step = (region.size() + maxRecentFx - 1) / maxRecentFx;
-    for (std::size_t i = 0; i < region.size(); i += step) recordFx(region[i], false);
-    points += static_cast<std::int64_t>(region.size());
+    const std::size_t step = (filled + maxRecentFx - 1) / maxRecentFx;
+    for (std::size_t i = 0; i < filled; i += step) recordFx(filledRegion[i], false);
+    points += static_cast<std::int64_t>(filled);
     if (finder && paintedCells[static_cast<std::size_t>(*finder)]) finder.reset();
-    emitEvent(BucketFilled{region, colour, static_cast<int>(region.size())});
+    emitEvent(BucketFilled{filledRegion, colour, static_cast<int>(filled)});
     afterPaint(colour);
 }
 

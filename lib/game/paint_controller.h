@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ public:
     // first paintedLengths()[c] points are filled; sized up front so nothing grows while painting.
     const std::vector<std::vector<float>>& paintedPoints() const { return paintedPts; }
     const std::vector<int>& paintedLengths() const { return paintedLen; }
-    const std::vector<int>& paintOrder() const { return order; }
+    std::span<const int> paintOrder() const { return {order.data(), orderLen}; }
     int selected() const { return selectedColour; }
     Tool tool() const { return activeTool; }
     int strokeColour() const { return strokeColourIndex; }
@@ -130,7 +131,8 @@ private:
     int wrongChanges = 0;
     std::vector<std::vector<float>> paintedPts;
     std::vector<int> paintedLen;
-    std::vector<int> order;
+    std::vector<int> order;  // one place per cell; the first orderLen are painted
+    std::size_t orderLen = 0;
     int selectedColour = 0;
     Tool activeTool = Tool::brush;
     int strokeColourIndex = 0;

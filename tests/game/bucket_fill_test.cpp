@@ -19,6 +19,12 @@ TEST(BucketFill, FillsTheRegionInDepthFirstOrder) {
         {"open square from the centre", {"000", "000", "000"}, 1, 1, -1, "bucket c0 n9 [4 7 8 6 1 2 0 5 3]"},
         {"ring round another colour", {"000", "010", "000"}, 0, 0, -1, "bucket c0 n8 [0 3 6 7 8 5 2 1]"},
         {"painted cells are walls", {"000", "010", "000"}, 0, 0, 1, "bucket c0 n7 [0 3 6 7 8 5 2]"},
+        {"the region is every unpainted cell",
+         {"000", "000", "000"},
+         0,
+         0,
+         4,
+         "bucket c0 n8 [0 3 6 7 8 5 2 1]"},
         {"diagonals do not connect", {"01", "10"}, 0, 0, -1, "bucket c0 n1 [0]"},
     };
     for (const Case& test : cases) {

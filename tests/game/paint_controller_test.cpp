@@ -209,7 +209,7 @@ TEST(PaintController, PaintedPointsAndPaintOrderFollowThePaintingOrder) {
     PaintController& c = f.make(pictureFromRows({"001", "000"}, 2));
     c.strokeStart(1, 1);
     c.strokeStart(0, 0);
-    EXPECT_EQ(c.paintOrder(), (std::vector<int>{4, 0}));
+    EXPECT_EQ(std::vector<int>(c.paintOrder().begin(), c.paintOrder().end()), (std::vector<int>{4, 0}));
     EXPECT_EQ(c.paintedLengths()[0], 2);
     const std::vector<float>& points = c.paintedPoints()[0];
     EXPECT_EQ(std::vector<float>(points.begin(), points.begin() + 4),

@@ -100,7 +100,7 @@ TEST_F(Restore, ARestoredControllerContinuesWhereTheRecordEnded) {
     EXPECT_EQ(c.elapsedMs(), 4200);
     // Colour 0 is finished, so the selection moves on to colour 1.
     EXPECT_EQ(c.selected(), 1);
-    EXPECT_EQ(c.paintOrder(), std::vector<int>{0});
+    EXPECT_EQ(std::vector<int>(c.paintOrder().begin(), c.paintOrder().end()), std::vector<int>{0});
     EXPECT_EQ(c.paintedLengths(), (std::vector<int>{1, 0}));
     EXPECT_TRUE(f.events.empty());
     EXPECT_TRUE(c.recentFx().empty());

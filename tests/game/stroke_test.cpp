@@ -70,7 +70,7 @@ TEST(Stroke, ADiagonalDragThroughCornersLeavesTheSideCells) {
     PaintController& c = f.make(solidPicture(3, 3));
     c.strokeStart(0, 0);
     c.strokeMove(0.5, 0.5, 2.5, 2.5);
-    EXPECT_EQ(c.paintOrder(), (std::vector<int>{0, 4, 8}));
+    EXPECT_EQ(std::vector<int>(c.paintOrder().begin(), c.paintOrder().end()), (std::vector<int>{0, 4, 8}));
 }
 
 TEST(Stroke, TheStrokeKeepsItsColourWhenTheSelectionChanges) {
