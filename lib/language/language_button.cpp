@@ -1,0 +1,61 @@
+#include "language/language_button.h"
+
+#include <QPainter>
+
+#include "app/app_frames.h"
+#include "app/build_theme.h"
+#include "app/localizations_provider.h"
+#include "app/theme.h"
+#include "language/language_list.h"
+#include "language/language_row.h"
+#include "overlays/modal_sheet.h"
+
+namespace tinterra {
+
+LanguageButton::LanguageButton(StateContainer& stateContainer, QWidget* parent)
+    : QAbstractButton(parent), container(stateContainer) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setFixedSize(sizeHint());
+    const auto relabel = [this](const GameLocalizations& messages) {
+        const QString name = messages.text("common.language");
+        setToolTip(name);
+        setAccessibleName(name);
+    };
+    relabel(container.read(localizationsProvider));
+    container.listen(localizationsProvider, this, relabel);
+    connect(this, &QAbstractButton::clicked, this, &LanguageButton::showList);
+}
+
+QSize LanguageButton::sizeHint() const {
+    return {theme::metrics::iconButtonSize, theme::metrics::iconButtonSize};
+}
+
+void LanguageButton::showList() {
+    if (list && !ModalOverlay::of(list)->isDismissing()) return;
+    list = new LanguageList(container);
+    showModalSheet(this, list, list->currentRow());
+}
+
+void LanguageButton::paintEvent(QPaintEvent*) {
+    using namespace theme;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle = QRectF(rect()).adjusted(2, 2, -2, -2);
+    if (isDown() || underMouse()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isDown() ? colours::pressedInk : colours::hoverInk);
+        painter.drawEllipse(circle);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(colours::lightText, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(circle.adjusted(1, 1, -1, -1));
+    }
+    painter.setPen(colours::lightText);
+    painter.setFont(iconFont(metrics::iconButtonGlyph));
+    painter.drawText(rect(), Qt::AlignCenter, QString(QChar(icons::language)));
+}
+
+}  // namespace tinterra

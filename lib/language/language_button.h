@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPointer>
+
+namespace tinterra {
+
+class LanguageList;
+class StateContainer;
+
+// The 48 x 48 globe button that opens the language list in a sheet from the bottom of the
+// window. Its tooltip ("Language") follows the game's language.
+class LanguageButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit LanguageButton(StateContainer& container, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+    // The list this button opened, while its sheet is open.
+    LanguageList* openList() const { return list; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showList();
+
+    StateContainer& container;
+    QPointer<LanguageList> list;
+};
+
+}  // namespace tinterra

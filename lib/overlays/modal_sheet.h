@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/app_frames.h"
+#include "overlays/modal_overlay.h"
+
+namespace tinterra {
+
+// A panel that slides up from the bottom of the window over a scrim: at most 80 % of the
+// window's height (its content scrolls beyond that), full width up to a comfortable reading
+// width, with rounded top corners and a drag handle.
+class ModalSheet : public ModalOverlay {
+    Q_OBJECT
+
+public:
+    ModalSheet(QWidget* anchor, QWidget* content, FrameSource& frames = appFrames());
+
+protected:
+    QRect restingPanelRect(const QRect& area) const override;
+    QPoint panelOffset(const QRect& resting, double shown) const override;
+    bool fadesPanel() const override { return false; }
+};
+
+// Opens `content` in a sheet over the window holding `anchor`; null when there is no anchor.
+// The sheet owns the content and deletes itself once dismissed.
+ModalSheet* showModalSheet(QWidget* anchor, QWidget* content, QWidget* initialFocus = nullptr,
+                           FrameSource& frames = appFrames());
+
+}  // namespace tinterra

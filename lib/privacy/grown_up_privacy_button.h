@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPointer>
+
+namespace tinterra {
+
+class PrivacyDialog;
+class StateContainer;
+
+// The small "For grown-ups" text button with a lock: it opens the grown-ups privacy dialog over
+// the window. Its label follows the game's language.
+class GrownUpPrivacyButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit GrownUpPrivacyButton(StateContainer& container, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+    // The dialog this button opened, while it is open.
+    PrivacyDialog* openDialog() const { return dialog; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showDialog();
+
+    StateContainer& container;
+    QPointer<PrivacyDialog> dialog;
+};
+
+}  // namespace tinterra

@@ -1,0 +1,152 @@
+#include "privacy/privacy_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "analytics/analytics_settings.h"
+#include "app/build_theme.h"
+#include "app/localizations_provider.h"
+#include "overlays/modal_dialog.h"
+#include "overlays/snack_bar.h"
+#include "overlays/text_block.h"
+#include "overlays/text_button.h"
+#include "privacy/hold_button.h"
+#include "state/current_day.h"
+
+namespace tinterra {
+
+PrivacyDialog::PrivacyDialog(StateContainer& stateContainer, UrlOpener urlOpener,
+                             std::shared_ptr<LocalClock> holdClock, FrameSource& frames, QWidget* parent)
+    : QWidget(parent),
+      container(stateContainer),
+      opener(std::move(urlOpener)),
+      clock(std::move(holdClock)),
+      policyAddress(privacyPolicyUrl()),
+      title(new TextBlock(theme::text::headlineMedium)),
+      lockedPart(new QWidget),
+      holdControl(new HoldButton),
+      unlockedPart(new QWidget),
+      summary(new TextBlock(theme::text::bodyMedium)),
+      policyLink(new TextButton({}, theme::icons::openInNew)),
+      urlText(new QLabel(policyAddress)),
+      actions(new QWidget),
+      action(new TextButton),
+      progressTicker(
+          std::make_unique<FrameTicker>(frames, [this](std::chrono::microseconds) { showProgress(); })) {
+    using namespace theme;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title);
+    layout->addSpacing(metrics::dialogTitleGap);
+
+    auto* lockedLayout = new QHBoxLayout(lockedPart);
+    lockedLayout->setContentsMargins(0, 0, 0, 0);
+    lockedLayout->addWidget(holdControl, 0, Qt::AlignCenter);
+    layout->addWidget(lockedPart);
+
+    auto* unlockedLayout = new QVBoxLayout(unlockedPart);
+    unlockedLayout->setContentsMargins(0, 0, 0, 0);
+    unlockedLayout->setSpacing(0);
+    unlockedLayout->addWidget(summary);
+    unlockedLayout->addSpacing(metrics::privacySummaryGap);
+    unlockedLayout->addWidget(policyLink, 0, Qt::AlignLeading);
+    urlText->setWordWrap(true);
+    urlText->setTextFormat(Qt::PlainText);
+    urlText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    urlText->setFont(fontFor(text::bodySmall));
+    QPalette urlPalette = urlText->palette();
+    urlPalette.setColor(QPalette::WindowText, text::bodySmall.colour);
+    urlText->setPalette(urlPalette);
+    urlText->setContentsMargins(metrics::textButtonPadding, 0, metrics::textButtonPadding, 0);
+    unlockedLayout->addWidget(urlText);
+    unlockedPart->hide();
+    layout->addWidget(unlockedPart);
+
+    auto* actionLayout = new QHBoxLayout(actions);
+    actionLayout->setContentsMargins(0, 0, 0, 0);
+    actionLayout->addStretch(1);
+    actionLayout->addWidget(action);
+
+    connect(holdControl, &HoldButton::holdStarted, this, &PrivacyDialog::start);
+    connect(holdControl, &HoldButton::holdEnded, this, &PrivacyDialog::cancel);
+    connect(policyLink, &QAbstractButton::clicked, this, &PrivacyDialog::openPolicy);
+
+    relabel(container.read(localizationsProvider));
+    container.listen(localizationsProvider, this,
+                     [this](const GameLocalizations& messages) { relabel(messages); });
+}
+
+PrivacyDialog::~PrivacyDialog() {
+    // The actions belong to the dialog's frame once shown; before that, to this content.
+    if (actions && !actions->parent()) delete actions;
+}
+
+PrivacyDialog* PrivacyDialog::open(QWidget* anchor, StateContainer& container, FrameSource& frames) {
+    if (!anchor) return nullptr;
+    auto* content = new PrivacyDialog(container, container.read(urlOpenerProvider),
+                                      container.read(localClockProvider), frames);
+    ModalDialog* dialog = showModalDialog(anchor, content, content->footer(), content->holdButton(), frames);
+    connect(dialog, &ModalOverlay::dismissed, content, &PrivacyDialog::close);
+    connect(content->actionButton(), &QAbstractButton::clicked, dialog, &ModalOverlay::dismiss);
+    return content;
+}
+
+void PrivacyDialog::relabel(const GameLocalizations& messages) {
+    title->setText(messages.text("settings.for_grown_ups"));
+    holdControl->setText(messages.text("settings.hold_for_grown_ups"));
+    summary->setText(messages.text("settings.privacy_summary"));
+    policyLink->setText(messages.text("settings.privacy_policy"));
+    action->setText(messages.text(unlocked ? "settings.done" : "settings.close"));
+}
+
+void PrivacyDialog::start() {
+    if (holdTimer || unlocked || closed) return;
+    holdStart = clock->now();
+    holdTimer = clock->callAfter(theme::durations::grownUpHold, [this] {
+        holdTimer.reset();
+        if (!closed) unlock();
+    });
+    progressTicker->start();
+}
+
+void PrivacyDialog::cancel() {
+    holdTimer.reset();
+    progressTicker->stop();
+    holdControl->setProgress(0);
+}
+
+void PrivacyDialog::showProgress() {
+    if (!holdTimer) return;
+    const double held = static_cast<double>(holdStart.msecsTo(clock->now()));
+    holdControl->setProgress(held / static_cast<double>(theme::durations::grownUpHold.count()));
+}
+
+void PrivacyDialog::unlock() {
+    progressTicker->stop();
+    unlocked = true;
+    unlockedPart->show();
+    lockedPart->hide();
+    relabel(container.read(localizationsProvider));
+    policyLink->setFocus(Qt::OtherFocusReason);
+    emit unlockedChanged(true);
+}
+
+void PrivacyDialog::close() {
+    closed = true;
+    cancel();
+}
+
+void PrivacyDialog::openPolicy() {
+    bool opened = false;
+    try {
+        opened = opener && opener(QUrl(policyAddress));
+    } catch (...) {
+        opened = false;  // an opener that throws failed like one that answers false
+    }
+    // A grown-up can still type the address elsewhere.
+    if (!opened) showSnackBar(this, policyAddress);
+}
+
+}  // namespace tinterra

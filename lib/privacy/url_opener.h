@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QUrl>
+#include <functional>
+
+#include "platform/state_container.h"
+
+namespace tinterra {
+
+// Opens a web address outside the app (the user's browser); true when it was opened.
+using UrlOpener = std::function<bool(const QUrl&)>;
+
+// The system's URL opener; tests override it.
+extern const Provider<UrlOpener> urlOpenerProvider;
+
+}  // namespace tinterra
