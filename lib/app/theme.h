@@ -284,4 +284,112 @@ inline constexpr int ringSize = 26;
 inline constexpr double ringStroke = 3.5;
 }  // namespace controls
 
+// Lists that scroll by dragging, stretch at their ends and may refresh when pulled down.
+namespace scrolling {
+inline constexpr double rubberBandFactor = 0.55;  // how stiff the stretch past an end is
+inline constexpr double wheelStep = 60;           // pixels per notch of a mouse wheel
+inline constexpr double refreshThreshold = 80;    // the pull that refreshes when let go
+inline constexpr double refreshHold = 64;         // where the indicator waits while refreshing
+inline constexpr int indicatorSize = 40;
+inline constexpr int indicatorMargin = 4;
+inline constexpr int indicatorInset = 10;
+inline constexpr double indicatorStroke = 2.5;
+inline constexpr QColor indicatorColour = colours::coral;
+inline constexpr QColor indicatorSurface = colours::surface;
+inline constexpr std::chrono::milliseconds settleDuration{320};
+inline constexpr QEasingCurve::Type settleCurve = QEasingCurve::OutCubic;
+}  // namespace scrolling
+
+// The Library: its header, search, tags, resume card, rows and results grid.
+namespace library {
+inline constexpr QColor headerTop = hex(0x3B2A6E);  // the header's gradient, top-left ..
+inline constexpr QColor headerMiddle = hex(0x7A3B9E);
+inline constexpr QColor headerBottom = hex(0xB24A86);  // .. bottom-right
+inline constexpr int headerRadius = 28;
+inline constexpr int headerSide = 20;
+inline constexpr int headerTopSpace = 14;  // below the top safe-area inset
+inline constexpr int headerBottomSpace = 18;
+inline constexpr int languageSlot = 48;
+inline constexpr int statGap = 8;
+inline constexpr QColor statFill = hex(0x000000, 56);  // black at 22 %
+inline constexpr int statIcon = 16;
+inline constexpr QColor starColour = colours::gold;
+inline constexpr QColor flameColour = colours::orange;
+inline constexpr char16_t starIcon = 0xE838;
+inline constexpr char16_t flameIcon = 0xEA0B;  // local_fire_department
+
+inline constexpr int searchGap = 14;  // above the search field
+inline constexpr int searchHeight = 46;
+inline constexpr int searchPadding = 14;
+inline constexpr int searchRadius = 16;
+inline constexpr int searchIconGap = 8;
+inline constexpr int searchIcon = 24;
+inline constexpr int clearIcon = 20;
+inline constexpr QColor searchFill = hex(0x000000, 64);  // black at 25 %
+inline constexpr QColor searchIconColour = colours::mutedText;
+inline constexpr TextStyle searchText{16, 600};
+inline constexpr TextStyle searchHint{16, 500, 0, 0, colours::dim};
+inline constexpr char16_t searchGlyph = 0xE8B6;
+inline constexpr char16_t searchOffGlyph = 0xEA76;
+
+inline constexpr int tagsGap = 12;  // above the trending tags
+inline constexpr int tagsHeight = 34;
+inline constexpr int tagGap = 8;
+inline constexpr QColor tagSelected = colours::yellow;
+inline constexpr QColor tagSelectedText = colours::background;
+inline constexpr QColor tagFill = hex(0xFFFFFF, 36);  // white at 14 %
+inline constexpr QColor tagText = colours::lightText;
+
+inline constexpr QColor resumeStart = colours::coral;  // the resume card's gradient, left ..
+inline constexpr QColor resumeEnd = hex(0xFF8E53);     // .. right
+inline constexpr QColor resumeShadow = hex(0xFF6B6B, 89);  // coral at 35 %
+inline constexpr int resumeSide = 20;
+inline constexpr int resumeAbove = 16;
+inline constexpr int resumeBelow = 4;
+inline constexpr int resumePadding = 12;
+inline constexpr int resumeRadius = 20;
+inline constexpr int resumeShadowOffset = 8;
+inline constexpr int resumeShadowBlur = 20;
+inline constexpr int resumeThumbBox = 52;
+inline constexpr int resumeThumbRadius = 14;
+inline constexpr int resumeThumbPadding = 6;
+inline constexpr QColor resumeThumbFill = hex(0x000000, 64);
+inline constexpr int resumeGap = 12;
+inline constexpr int resumePlay = 36;
+inline constexpr char16_t playGlyph = 0xE037;
+inline constexpr TextStyle resumeTitle{16, 800, 0, 0, colours::white};
+inline constexpr TextStyle resumeDetail{14, 600, 0, 0, hex(0xFFFFFF, 217)};  // white at 85 %
+inline constexpr int noResumeGap = 8;
+
+inline constexpr int rowAbove = 18;
+inline constexpr int rowSide = 20;
+inline constexpr int rowCountGap = 8;
+inline constexpr int rowListGap = 10;
+inline constexpr int rowTileSize = 128;
+inline constexpr int rowHeight = 212;
+inline constexpr int rowTileGap = 12;
+inline constexpr TextStyle rowCount{15, 700, 0, 0, colours::dim};
+inline constexpr int endSpace = 24;
+
+inline constexpr int resultsSide = 20;
+inline constexpr int resultsTop = 20;
+inline constexpr int resultsBottom = 24;
+inline constexpr int resultsRowGap = 14;
+inline constexpr int resultsColumnGap = 12;
+inline constexpr int resultsWideColumns = 4;
+inline constexpr int resultsNarrowColumns = 2;
+inline constexpr int resultsWideFrom = 600;  // window width for four columns
+inline constexpr int tileTextHeight = 84;
+inline constexpr int noResultsIcon = 48;
+inline constexpr int noResultsGap = 8;
+inline constexpr int noResultsHeight = 320;
+inline constexpr TextStyle noResultsText{15, 600, 0, 0, colours::mutedText};
+
+inline constexpr int recoveryMargin = 16;
+inline constexpr int floatingButtonMargin = 16;  // the floating language button, bottom right
+inline constexpr int floatingButtonSize = 56;
+inline constexpr QColor floatingButtonSurface = colours::surface;
+inline constexpr int floatingButtonElevation = 6;
+}  // namespace library
+
 }  // namespace tinterra::theme
