@@ -316,7 +316,7 @@ inline constexpr int statIcon = 16;
 inline constexpr QColor starColour = colours::gold;
 inline constexpr QColor flameColour = colours::orange;
 inline constexpr char16_t starIcon = 0xE838;
-inline constexpr char16_t flameIcon = 0xEA0B;  // local_fire_department
+inline constexpr char16_t flameIcon = 0xEF55;  // local_fire_department
 
 inline constexpr int searchGap = 14;  // above the search field
 inline constexpr int searchHeight = 46;
