@@ -379,7 +379,6 @@ inline constexpr int resultsColumnGap = 12;
 inline constexpr int resultsWideColumns = 4;
 inline constexpr int resultsNarrowColumns = 2;
 inline constexpr int resultsWideFrom = 600;  // window width for four columns
-inline constexpr int tileTextHeight = 84;
 inline constexpr int noResultsIcon = 48;
 inline constexpr int noResultsGap = 8;
 inline constexpr int noResultsHeight = 320;
