@@ -37,6 +37,10 @@ QSize LanguageRow::sizeHint() const {
 }
 
 void LanguageRow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        event->ignore();  // the list walks its rows
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
         event->accept();
         click();
