@@ -19,7 +19,7 @@ int heightAt(QWidget* widget, int width) {
     if (!widget) return 0;
     const int wanted =
         widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
-    return std::max(wanted, widget->minimumSizeHint().height());
+    return std::max({wanted, widget->minimumSizeHint().height(), widget->minimumHeight()});
 }
 
 QString scrollBarStyle() {
