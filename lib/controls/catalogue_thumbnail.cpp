@@ -1,0 +1,162 @@
+#include "controls/catalogue_thumbnail.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+#include "app/app_frames.h"
+#include "app/icon_button.h"
+#include "app/localizations_provider.h"
+#include "app/progress_spinner.h"
+#include "app/theme.h"
+#include "catalogue/catalogue_providers.h"
+#include "catalogue/catalogue_source.h"
+#include "platform/errors.h"
+#include "platform/state_container.h"
+
+namespace tinterra {
+
+CatalogueThumbnail::CatalogueThumbnail(StateContainer& stateContainer, PictureMeta meta, bool colour,
+                                       ThumbnailFit imageFit, QWidget* parent)
+    : QWidget(parent),
+      container(stateContainer),
+      picture(std::move(meta)),
+      inColour(colour),
+      fit(imageFit),
+      spinner(new ProgressSpinner(appFrames(), this)),
+      retry(new IconButton(theme::controls::refreshIcon, QString(), this)) {
+    spinner->setFixedSize(theme::controls::thumbnailSpinner, theme::controls::thumbnailSpinner);
+    connect(retry, &QAbstractButton::clicked, this, &CatalogueThumbnail::reload);
+    container.listen(catalogueSourceProvider, this,
+                     [this](const std::shared_ptr<CatalogueSource>&) { refresh(); });
+    container.listen(localizationsProvider, this, [this](const GameLocalizations&) { applyTexts(); });
+    applyTexts();
+    showState();
+}
+
+void CatalogueThumbnail::setPicture(PictureMeta meta, bool colour) {
+    const bool same = meta.id == picture.id && meta.batchId == picture.batchId && colour == inColour;
+    picture = std::move(meta);
+    inColour = colour;
+    applyTexts();
+    if (same) return;
+    forgetLoad();
+    refresh();
+}
+
+void CatalogueThumbnail::reload() {
+    forgetLoad();
+    refresh();
+}
+
+void CatalogueThumbnail::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (displayed) return;
+    displayed = true;
+    refresh();
+}
+
+// The source of the moment decides: another source means the load is forgotten; without a
+// load, one starts once the thumbnail has been displayed.
+void CatalogueThumbnail::refresh() {
+    std::shared_ptr<CatalogueSource> now = container.read(catalogueSourceProvider);
+    if (now != source) {
+        source = std::move(now);
+        forgetLoad();
+    }
+    if (!hasLoad && displayed) startLoad();
+}
+
+void CatalogueThumbnail::forgetLoad() {
+    hasLoad = false;
+    ++currentTicket;  // a result still on its way is dropped
+}
+
+void CatalogueThumbnail::startLoad() {
+    hasLoad = true;
+    const std::uint64_t ticket = ++currentTicket;
+    state = LoadState::loading;
+    showState();
+    load(ticket, source, picture, inColour);
+}
+
+QCoro::Task<void> CatalogueThumbnail::load(std::uint64_t ticket, std::shared_ptr<CatalogueSource> from,
+                                           PictureMeta meta, bool colour) {
+    QPointer<CatalogueThumbnail> self(this);
+    std::optional<QByteArray> bytes;
+    try {
+        if (!from) throw StateError("No catalogue source");
+        auto loading = from->loadThumbnail(std::move(meta), colour);
+        bytes = co_await std::move(loading);
+    } catch (...) {
+        bytes.reset();  // shown as the retry button
+    }
+    if (!self) co_return;
+    self->settle(ticket, std::move(bytes));
+}
+
+void CatalogueThumbnail::settle(std::uint64_t ticket, std::optional<QByteArray> bytes) {
+    if (ticket != currentTicket) return;
+    QImage image;
+    if (bytes) image = QImage::fromData(*bytes);
+    if (image.isNull()) {
+        state = LoadState::failed;
+    } else {
+        state = LoadState::loaded;
+        decoded = std::move(image);
+        scaled = QImage();
+    }
+    showState();
+}
+
+void CatalogueThumbnail::showState() {
+    spinner->setVisible(state == LoadState::loading);
+    retry->setVisible(state == LoadState::failed);
+    update();
+}
+
+void CatalogueThumbnail::applyTexts() {
+    const GameLocalizations messages = container.read(localizationsProvider);
+    const QString title = messages.picture(picture.id, QString::fromStdString(picture.title));
+    setAccessibleName(title);
+    const QString retryText = messages.text("common.retry_picture", {{QStringLiteral("title"), title}});
+    retry->setToolTip(retryText);
+    retry->setAccessibleName(retryText);
+}
+
+void CatalogueThumbnail::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    spinner->move((width() - spinner->width()) / 2, (height() - spinner->height()) / 2);
+    retry->move((width() - retry->width()) / 2, (height() - retry->height()) / 2);
+}
+
+QRectF CatalogueThumbnail::imageBox() const {
+    const QSizeF box = size();
+    const QSizeF natural = decoded.size();
+    if (natural.isEmpty() || box.isEmpty()) return {};
+    const qreal widthScale = box.width() / natural.width();
+    const qreal heightScale = box.height() / natural.height();
+    const qreal scale =
+        fit == ThumbnailFit::contain ? std::min(widthScale, heightScale) : std::max(widthScale, heightScale);
+    const QSizeF shown = natural * scale;
+    return {(box.width() - shown.width()) / 2, (box.height() - shown.height()) / 2, shown.width(),
+            shown.height()};
+}
+
+void CatalogueThumbnail::paintEvent(QPaintEvent*) {
+    if (state != LoadState::loaded) return;
+    const QRectF box = imageBox();
+    if (box.isEmpty()) return;
+    QPainter painter(this);
+    painter.setClipRect(rect());  // a covering image is cropped to the box
+    painter.fillRect(box, theme::controls::thumbnailBackdrop);
+    const QSize target(static_cast<int>(std::lround(box.width())),
+                       static_cast<int>(std::lround(box.height())));
+    if (scaled.size() != target) {
+        scaled = decoded.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    painter.drawImage(QPointF(std::round(box.left()), std::round(box.top())), scaled);
+}
+
+}  // namespace tinterra
