@@ -43,7 +43,7 @@ SnackBar::SnackBar(QWidget* window, const QString& text, std::chrono::millisecon
 }
 
 SnackBar::~SnackBar() {
-    host->removeEventFilter(this);
+    if (host) host->removeEventFilter(this);
 }
 
 QRect SnackBar::placement(const QRect& area, const QString& text, const QFont& font) {
@@ -55,6 +55,16 @@ QRect SnackBar::placement(const QRect& area, const QString& text, const QFont& f
     if (height + 2 * snackBarMargin > area.height()) return {};
     return {area.left() + (area.width() - width) / 2, area.bottom() + 1 - snackBarMargin - height, width,
             height};
+}
+
+void SnackBar::discard() {
+    leaving = true;
+    stayTimer.stop();
+    ticker.stop();
+    if (host) host->removeEventFilter(this);
+    hide();
+    setParent(nullptr);
+    deleteLater();
 }
 
 void SnackBar::leave() {
@@ -70,11 +80,7 @@ void SnackBar::onFrame() {
     update();
     if (opacity.runningAt(frameSource.clock().nowMicros())) return;
     ticker.stop();
-    if (leaving) {
-        hide();
-        setParent(nullptr);
-        deleteLater();
-    }
+    if (leaving) discard();
 }
 
 bool SnackBar::eventFilter(QObject* watched, QEvent* event) {
@@ -122,11 +128,7 @@ bool showSnackBar(QWidget* anchor, const QString& text, std::chrono::millisecond
     if (!anchor) return false;
     QWidget* window = anchor->window();
     if (SnackBar::placement(window->rect(), text, snackFont()).isEmpty()) return false;
-    for (SnackBar* shown : window->findChildren<SnackBar*>(Qt::FindDirectChildrenOnly)) {
-        shown->hide();
-        shown->setParent(nullptr);
-        shown->deleteLater();
-    }
+    for (SnackBar* shown : window->findChildren<SnackBar*>(Qt::FindDirectChildrenOnly)) shown->discard();
     new SnackBar(window, text, stay, frames);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -20,6 +21,8 @@ public:
     ~SnackBar() override;
 
     QString text() const { return message; }
+    // Takes the bar out of its window at once and deletes it soon.
+    void discard();
 
     // Where the bar sits in a window of `area`; empty when the window has no room for it.
     static QRect placement(const QRect& area, const QString& text, const QFont& font);
@@ -34,7 +37,7 @@ private:
     void onFrame();
 
     QString message;
-    QWidget* host;
+    QPointer<QWidget> host;  // may go first: a replaced bar is deleted later, on its own
     QTimer stayTimer;
     FrameSource& frameSource;
     FrameTicker ticker;
