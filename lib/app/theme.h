@@ -342,8 +342,8 @@ inline constexpr QColor tagSelectedText = colours::background;
 inline constexpr QColor tagFill = hex(0xFFFFFF, 36);  // white at 14 %
 inline constexpr QColor tagText = colours::lightText;
 
-inline constexpr QColor resumeStart = colours::coral;      // the resume card's gradient, left ..
-inline constexpr QColor resumeEnd = hex(0xFF8E53);         // .. right
+inline constexpr QColor resumeStart = colours::coral;  // the resume card's gradient, left ..
+inline constexpr QColor resumeEnd = hex(0xFF8E53);     // .. right
 inline constexpr QColor resumeShadow = hex(0xFF6B6B, 89);  // coral at 35 %
 inline constexpr int resumeSide = 20;
 inline constexpr int resumeAbove = 16;
