@@ -54,13 +54,18 @@ void LanguageRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect();
+    const QRectF highlight = box.adjusted(metrics::languageRowInset, metrics::languageRowInset / 4.0,
+                                          -metrics::languageRowInset, -metrics::languageRowInset / 4.0);
+    const qreal radius = metrics::languageRowRadius;
     if (isDown() || underMouse() || hasFocus()) {
-        painter.fillRect(box, isDown() ? colours::pressedInk : colours::hoverInk);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isDown() ? colours::pressedInk : colours::hoverInk);
+        painter.drawRoundedRect(highlight, radius, radius);
     }
     if (hasFocus()) {
-        painter.setPen(QPen(colours::primary, 2));
+        painter.setPen(QPen(colours::dim, 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(box.adjusted(1, 1, -1, -1));
+        painter.drawRoundedRect(highlight.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
     }
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal padding = metrics::languageRowPadding;

@@ -66,8 +66,8 @@ ModalOverlay::ModalOverlay(QWidget* anchor, OverlayPanel::Shape shape, QWidget* 
     scroller->setAutoFillBackground(false);
     scroller->viewport()->setAutoFillBackground(false);
     scroller->verticalScrollBar()->setStyleSheet(scrollBarStyle());
-    content->setAutoFillBackground(false);
     scroller->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget turned it on; the panel paints the surface
     content->installEventFilter(this);
     layout->addWidget(scroller, 1);
     if (footer) {
@@ -128,7 +128,11 @@ void ModalOverlay::open(QWidget* initialFocus) {
         this,
         [this] {
             if (contentWidget->layout()) contentWidget->layout()->activate();
-            if (lastFocus && contentWidget->isAncestorOf(lastFocus)) scroller->ensureWidgetVisible(lastFocus);
+            // In the middle of the view, with what comes before and after it around.
+            if (lastFocus && contentWidget->isAncestorOf(lastFocus)) {
+                const int around = std::max(0, (scroller->viewport()->height() - lastFocus->height()) / 2);
+                scroller->ensureWidgetVisible(lastFocus, 0, around);
+            }
         },
         Qt::QueuedConnection);
 }

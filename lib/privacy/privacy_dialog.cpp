@@ -61,6 +61,7 @@ PrivacyDialog::PrivacyDialog(StateContainer& stateContainer, UrlOpener urlOpener
     urlText->setPalette(urlPalette);
     urlText->setContentsMargins(metrics::textButtonPadding, 0, metrics::textButtonPadding, 0);
     unlockedLayout->addWidget(urlText);
+    alignAddress();
     unlockedPart->hide();
     layout->addWidget(unlockedPart);
 
@@ -91,6 +92,18 @@ PrivacyDialog* PrivacyDialog::open(QWidget* anchor, StateContainer& container, F
     connect(dialog, &ModalOverlay::dismissed, content, &PrivacyDialog::close);
     connect(content->actionButton(), &QAbstractButton::clicked, dialog, &ModalOverlay::dismiss);
     return content;
+}
+
+void PrivacyDialog::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) alignAddress();
+}
+
+void PrivacyDialog::alignAddress() {
+    // The address reads left to right in every language but starts where the other texts do;
+    // the label would otherwise align it by its own (Latin) direction.
+    const Qt::Alignment start = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    urlText->setAlignment(start | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
 
 void PrivacyDialog::relabel(const GameLocalizations& messages) {

@@ -58,7 +58,11 @@ public:
 signals:
     void unlockedChanged(bool unlocked);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void alignAddress();
     void relabel(const GameLocalizations& messages);
     void unlock();
     void close();
