@@ -1,5 +1,6 @@
 #include "controls/picture_tile.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -227,6 +228,16 @@ void PictureTile::placeStarsBadge() {
                      static_cast<int>(std::lround(card.bottom() - starsBadgeBottom - starsBadge->height())));
 }
 
+void PictureTile::focusInEvent(QFocusEvent* event) {
+    keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void PictureTile::focusOutEvent(QFocusEvent* event) {
+    keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
 void PictureTile::paintEvent(QPaintEvent*) {
     using namespace theme::controls;
     QPainter painter(this);
@@ -256,7 +267,7 @@ void PictureTile::paintEvent(QPaintEvent*) {
     drawWrappedText(painter, QRectF(0, textTop + titleHeight, side, height() - textTop - titleHeight),
                     details, detailsFont, tileTextMaxLines, Qt::AlignLeading, layoutDirection());
 
-    if (hasFocus()) {
+    if (hasFocus() && keyboardFocus) {
         painter.setPen(QPen(theme::colours::lightText, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(card.adjusted(1, 1, -1, -1), tileRadius - 1, tileRadius - 1);

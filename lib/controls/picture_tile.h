@@ -50,6 +50,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     class Overlay;
@@ -66,6 +68,7 @@ private:
     qreal side;  // of the card, and the tile's width
     Badges shown;
     bool progressKnown = false;
+    bool keyboardFocus = false;  // the focus ring shows only for focus moved by keyboard
     QString title;
     QString details;
     QString animatedText;

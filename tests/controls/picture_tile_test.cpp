@@ -211,6 +211,18 @@ TEST_F(PictureTileTest, MarksAnimatedPicturesWithAVioletBadge) {
     EXPECT_FALSE(near(renderOver(*still).pixelColor(badgeStart), theme::controls::animatedBadge, 24));
 }
 
+TEST_F(PictureTileTest, RingsTheCardOnlyForFocusMovedByKeyboard) {
+    auto* tile = make(pictureMeta("owl"));
+    host.activateWindow();
+    const QPoint cardEdge(1, 80);
+    tile->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(tile->hasFocus());
+    EXPECT_FALSE(near(renderOver(*tile).pixelColor(cardEdge), theme::colours::lightText, 24));
+    tile->clearFocus();
+    tile->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(near(renderOver(*tile).pixelColor(cardEdge), theme::colours::lightText, 24));
+}
+
 TEST_F(PictureTileTest, FollowsTheLanguage) {
     auto* tile = make(pictureMeta("owl", 64, 5));
     setMessages(language(
