@@ -7,7 +7,7 @@
 #include "app/filled_button.h"
 #include "app/localizations_provider.h"
 #include "app/theme.h"
-#include "controls/text_block.h"
+#include "app/text_block.h"
 #include "platform/state_container.h"
 
 namespace tinterra {

@@ -8,7 +8,7 @@
 #include "controls/big_button.h"
 #include "controls/icon_glyph.h"
 #include "controls/pill.h"
-#include "controls/text_block.h"
+#include "app/text_block.h"
 #include "platform/state_container.h"
 
 namespace tinterra {

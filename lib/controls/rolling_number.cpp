@@ -83,14 +83,17 @@ void RollingNumber::layOutText(const QString& text, bool animate) {
 void RollingNumber::tick() {
     const std::int64_t now = frames.clock().nowMicros();
     bool anyRolling = false;
+    bool ended = false;
     for (Cell& cell : cells) {
         if (cell.rolling && now - cell.startMicros >= rollMicros()) {
             cell.rolling = false;
             cell.previous.reset();
+            ended = true;
         }
         anyRolling = anyRolling || cell.rolling;
     }
     if (!anyRolling) ticker.stop();
+    if (ended) updateGeometry();  // a cell no longer makes room for the character that left
     update();
 }
 

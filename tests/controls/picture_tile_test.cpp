@@ -68,9 +68,13 @@ TEST_F(PictureTileTest, IsAsWideAsItsCardAnd84PixelsTallerAndOpensThePictureWhen
     EXPECT_EQ(PictureTile::heightFor(160), 244);
     EXPECT_EQ(tile->size(), QSize(160, 244));
     EXPECT_EQ(tile->thumbnail()->geometry(), QRect(12, 12, 136, 136));
-    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(80, 200));
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(80, 200));  // on the title
     EXPECT_EQ(router.location(), "/paint/owl");
     ASSERT_EQ(router.fullScreenStack().size(), 1u);
+    router.pop();
+    const QPoint onThumbnail = tile->thumbnail()->rect().center();
+    QTest::mouseClick(tile->thumbnail(), Qt::LeftButton, {}, onThumbnail);  // the card takes it too
+    EXPECT_EQ(router.location(), "/paint/owl");
 }
 
 TEST_F(PictureTileTest, WordsTheDifficultyByTagOrByColourCount) {

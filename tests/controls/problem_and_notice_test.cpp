@@ -8,7 +8,7 @@
 #include "controls/big_button.h"
 #include "controls/load_problem.h"
 #include "controls/pill.h"
-#include "controls/text_block.h"
+#include "app/text_block.h"
 #include "controls_fixture.h"
 
 namespace tinterra {
