@@ -8,7 +8,7 @@
 #include "l10n/locale_resolution.h"
 #include "language/language_row.h"
 #include "overlays/modal_overlay.h"
-#include "overlays/text_block.h"
+#include "app/text_block.h"
 #include "state/settings_store.h"
 
 namespace tinterra {

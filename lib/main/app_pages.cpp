@@ -7,6 +7,7 @@
 #include "app/title_page.h"
 #include "main/tinterra_app.h"
 #include "platform/state_container.h"
+#include "screens/library_screen.h"
 
 namespace tinterra {
 
@@ -46,14 +47,15 @@ QWidget* fullScreenPage(StateContainer& container, Router& router) {
 
 }  // namespace
 
-PageBuilder appPageBuilder(StateContainer& container, Router& router) {
-    return [&container, &router](const RouteMatch& match) -> QWidget* {
+PageBuilder appPageBuilder(StateContainer& container, Router& router, FrameSource& frames) {
+    return [&container, &router, &frames](const RouteMatch& match) -> QWidget* {
         if (match.fullScreen()) return fullScreenPage(container, router);
-        auto* page = static_cast<TitlePage*>(titlePage(container, tabTitleKeys.at(match.branch)));
         if (match.pattern == QLatin1String(routes::library)) {
-            page->onFirstPaint([] { FirstFrameNotifier::instance().libraryPainted(); });
+            auto* library = new LibraryScreen(container, router, frames);
+            library->onFirstContentPaint([] { FirstFrameNotifier::instance().libraryPainted(); });
+            return library;
         }
-        return page;
+        return titlePage(container, tabTitleKeys.at(match.branch));
     };
 }
 

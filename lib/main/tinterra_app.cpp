@@ -5,16 +5,21 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "analytics/analytics_providers.h"
+#include "analytics/analytics_session.h"
 #include "app/app_shell.h"
 #include "app/build_theme.h"
+#include "app/completed_artwork_providers.h"
 #include "app/localizations_provider.h"
 #include "app/router_view.h"
+#include "catalogue/catalogue_providers.h"
 #include "l10n/qt_translations.h"
 #include "main/analytics_route.h"
 #include "platform/owner_guard.h"
 #include "platform/state_container.h"
 #include "state/app_storage.h"
 #include "state/current_day.h"
+#include "state/daily_picture.h"
 #include "state/progress_store.h"
 #include "state/storage_providers.h"
 
@@ -22,7 +27,7 @@ namespace tinterra {
 
 TinterraApp::TinterraApp(StateContainer& stateContainer, FrameSource& frames, QWidget* parent)
     : QWidget(parent), container(stateContainer) {
-    view = new RouterView(appRouter, appPageBuilder(container, appRouter), frames, this);
+    view = new RouterView(appRouter, appPageBuilder(container, appRouter, frames), frames, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
@@ -30,10 +35,15 @@ TinterraApp::TinterraApp(StateContainer& stateContainer, FrameSource& frames, QW
     applyLocalizations(container.read(localizationsProvider));
     container.listen(localizationsProvider, this,
                      [this](const GameLocalizations& messages) { applyLocalizations(messages); });
-    // Started at launch and kept for the whole run: the progress and the save's status, so
-    // that screens find them ready and see every change.
+    // Started at launch and kept for the whole run, so that screens find them ready and see
+    // every change: the catalogue, today's picture, the progress, the archive's catch-up and
+    // the save's status.
+    container.listen(catalogueProvider, this, [](const auto&) {});
+    container.listen(dailyPictureProvider, this, [](const auto&) {});
     container.listen(progressProvider, this, [](const auto&) {});
+    container.listen(completedArtworkReconciliationProvider, this, [](const auto&) {});
     container.listen(storageErrorProvider, this, [](const StorageStatus&) {});
+    analytics = container.read(analyticsProvider);
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { didChangeAppLifecycleState(lifecycleFromQt(state)); });
@@ -58,15 +68,30 @@ void TinterraApp::applyLocalizations(const GameLocalizations& messages) {
 
 void TinterraApp::followRoute() {
     area = analyticsAreaFor(appRouter.location());
+    analytics->area(area ? std::optional<std::string>(area->toStdString()) : std::nullopt);
 }
 
 void TinterraApp::didChangeAppLifecycleState(AppLifecycleState state) {
+    analytics->lifecycle(state == AppLifecycleState::resumed);
     if (state == AppLifecycleState::resumed) {
-        // A day that began while the app was away.
+        // A day that began while the app was away, and pictures published meanwhile.
         container.read(currentDayProvider)->refresh();
+        refreshCatalogue();
         return;
     }
     flushSave();
+}
+
+void TinterraApp::refreshCatalogue() {
+    std::shared_ptr<CatalogueSource> source = container.read(catalogueSourceProvider);
+    StateContainer* state = &container;
+    auto body = [source, state](OwnerGuard guard) -> QCoro::Task<void> {
+        auto refreshing = source->refreshCatalogue();
+        co_await std::move(refreshing);
+        if (guard.alive()) state->invalidate(catalogueProvider);
+    };
+    // A failed refresh leaves the catalogue in use as it is.
+    runGuarded(this, body, [](std::exception_ptr) {});
 }
 
 void TinterraApp::flushSave(std::function<void()> then) {

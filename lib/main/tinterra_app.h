@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "app/page_stack_view.h"
@@ -12,6 +13,7 @@
 
 namespace tinterra {
 
+class AnalyticsSession;
 class RouterView;
 class StateContainer;
 
@@ -40,8 +42,10 @@ private:
     void applyLocalizations(const GameLocalizations& messages);
     void followRoute();
     void flushSave(std::function<void()> then = {});
+    void refreshCatalogue();
 
     StateContainer& container;
+    std::shared_ptr<AnalyticsSession> analytics;
     Router appRouter;
     RouterView* view;
     std::optional<QString> area;
@@ -50,6 +54,6 @@ private:
 };
 
 // Builds the pages of the game's routes.
-PageBuilder appPageBuilder(StateContainer& container, Router& router);
+PageBuilder appPageBuilder(StateContainer& container, Router& router, FrameSource& frames);
 
 }  // namespace tinterra

@@ -9,7 +9,7 @@
 #include "app/localizations_provider.h"
 #include "overlays/modal_dialog.h"
 #include "overlays/snack_bar.h"
-#include "overlays/text_block.h"
+#include "app/text_block.h"
 #include "overlays/text_button.h"
 #include "privacy/hold_button.h"
 #include "state/current_day.h"

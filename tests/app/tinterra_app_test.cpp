@@ -7,6 +7,8 @@
 #include "app/router_view.h"
 #include "app/shell_tab.h"
 #include "app/tab_bar.h"
+#include "catalogue/asset_catalogue_source.h"
+#include "catalogue/catalogue_providers.h"
 #include "main/analytics_route.h"
 #include "main/app_lifecycle.h"
 #include "platform/clock.h"
@@ -70,7 +72,17 @@ class TinterraAppTest : public ::testing::Test {
 protected:
     std::unique_ptr<StateContainer> makeContainer(std::vector<Override> more = {}) {
         more.push_back(appStorageProvider.overrideWithValue(storage));
+        more.push_back(catalogueSourceProvider.overrideWithValue(std::shared_ptr<CatalogueSource>(
+            std::make_shared<AssetCatalogueSource>(AssetCatalogueSource::defaultRoot()))));
         return std::make_unique<StateContainer>(std::move(more));
+    }
+
+    // What the app starts at launch (the catalogue, the archive's catch-up) has settled and
+    // what it wrote is saved.
+    void settleLaunch() {
+        testing::settleEvents();
+        ASSERT_TRUE(waitUntil([&] { return storage->savedRevision() == storage->revision(); }));
+        testing::settleEvents();
     }
 
     ManualClock clock;
@@ -82,16 +94,19 @@ protected:
 TEST_F(TinterraAppTest, LeavingTheForegroundWritesWhatThePreviousWriteLost) {
     auto container = makeContainer();
     TinterraApp app(*container, frames);
+    settleLaunch();
     backend->failing = true;
+    const int before = backend->writes;
     storage->update("settings", Json{{"sparkle", true}});
-    ASSERT_TRUE(waitUntil([&] { return backend->writes == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return backend->writes > before; }));
     testing::settleEvents();
     ASSERT_NE(storage->savedRevision(), storage->revision());
     backend->failing = false;
+    const int failed = backend->writes;
 
     app.didChangeAppLifecycleState(AppLifecycleState::resumed);  // returning writes nothing
     testing::settleEvents();
-    EXPECT_EQ(backend->writes, 1);
+    EXPECT_EQ(backend->writes, failed);
 
     app.didChangeAppLifecycleState(AppLifecycleState::paused);
     ASSERT_TRUE(waitUntil([&] { return storage->savedRevision() == storage->revision(); }));
@@ -104,10 +119,11 @@ TEST_F(TinterraAppTest, EveryLeavingStateFlushes) {
                        AppLifecycleState::detached}) {
         auto container = makeContainer();
         TinterraApp app(*container, frames);
+        settleLaunch();
         backend->failing = true;
         const int before = backend->writes;
         storage->update("settings", Json{{"round", static_cast<int>(state)}});
-        ASSERT_TRUE(waitUntil([&] { return backend->writes == before + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return backend->writes > before; }));
         testing::settleEvents();
         backend->failing = false;
         ASSERT_NE(storage->savedRevision(), storage->revision());

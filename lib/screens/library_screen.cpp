@@ -1,0 +1,271 @@
+#include "screens/library_screen.h"
+
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/localizations_provider.h"
+#include "app/native_window_insets.h"
+#include "app/progress_spinner.h"
+#include "app/theme.h"
+#include "catalogue/catalogue_providers.h"
+#include "controls/artwork_archive_notice.h"
+#include "controls/load_problem.h"
+#include "controls/soft_shadow.h"
+#include "language/language_button.h"
+#include "language/language_list.h"
+#include "overlays/snack_bar.h"
+#include "platform/state_container.h"
+#include "screens/library_header.h"
+#include "screens/picture_row.h"
+#include "screens/recovery_banner.h"
+#include "screens/resume_banner.h"
+#include "screens/scroll_view.h"
+#include "screens/search_field.h"
+#include "screens/search_results.h"
+#include "state/storage_providers.h"
+
+namespace tinterra {
+
+using namespace theme::library;
+
+namespace {
+
+// The language button's round surface at the screen's floating-button place.
+class FloatingSurface : public QWidget {
+public:
+    FloatingSurface(StateContainer& container, QWidget* parent) : QWidget(parent) {
+        const int margin = SoftShadow::margin(floatingButtonElevation);
+        resize(floatingButtonSize + 2 * margin, floatingButtonSize + 2 * margin);
+        auto* button = new LanguageButton(container, this);
+        button->setGeometry(margin + (floatingButtonSize - languageSlot) / 2,
+                            margin + (floatingButtonSize - languageSlot) / 2, languageSlot, languageSlot);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const int margin = SoftShadow::margin(floatingButtonElevation);
+        const QRect disc(margin, margin, floatingButtonSize, floatingButtonSize);
+        painter.drawImage(QPoint(0, floatingButtonElevation / 2),
+                          SoftShadow::of(disc.size(), floatingButtonSize / 2, floatingButtonElevation,
+                                         theme::hex(0x000000, 110)));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(floatingButtonSurface);
+        painter.drawEllipse(disc);
+    }
+};
+
+QString categoryLabel(const GameLocalizations& messages, const std::string& category) {
+    const std::string key = "tag." + category;
+    return messages.fallbackCatalog().contains(key) ? messages.text(key) : QString::fromStdString(category);
+}
+
+}  // namespace
+
+LibraryScreen::LibraryScreen(StateContainer& state, Router& appRouter, FrameSource& frameSource,
+                             QWidget* parent)
+    : QWidget(parent), container(state), router(appRouter), frames(frameSource) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme::colours::background);
+    setPalette(palette);
+
+    floating = new FloatingSurface(container, this);
+
+    container.listen(catalogueProvider, this, [this](const auto&) { applyCatalogue(); });
+    container.listen(localizationsProvider, this, [this](const auto&) {
+        shownCatalogue.reset();  // titles and labels: build the rows again
+        applyCatalogue();
+    });
+    container.listen(storageErrorProvider, this,
+                     [this](const StorageStatus& status) { applyRecovery(status); });
+    applyRecovery(container.read(storageErrorProvider));
+    applyCatalogue();
+}
+
+LibraryScreen::~LibraryScreen() = default;
+
+void LibraryScreen::showOnly(QWidget* view) {
+    for (QWidget* each : std::initializer_list<QWidget*>{spinner, problem, scroller})
+        if (each) each->setVisible(each == view);
+    if (view && view != spinner) view->setGeometry(rect());
+    placeFloating();
+}
+
+void LibraryScreen::applyCatalogue() {
+    const auto value = container.read(catalogueProvider);
+    if (value.hasValue()) {
+        if (value.value() != shownCatalogue || !scroller) {
+            shownCatalogue = value.value();
+            buildContent();
+        }
+        showOnly(scroller);
+        return;
+    }
+    if (value.hasError()) {
+        if (!problem) {
+            const GameLocalizations messages = container.read(localizationsProvider);
+            problem = new LoadProblem(container, messages.text("library_screen.the_library_could_not_open"),
+                                      [this] { container.invalidate(catalogueProvider); });
+        }
+        problem->setParent(this);
+        showOnly(problem);
+        return;
+    }
+    if (!spinner) spinner = new ProgressSpinner(frames, this);
+    showOnly(spinner);
+    spinner->resize(spinner->sizeHint());
+    spinner->move(rect().center() - QPoint(spinner->width() / 2, spinner->height() / 2));
+}
+
+void LibraryScreen::buildContent() {
+    if (!scroller) {
+        scroller = new ScrollView(Qt::Vertical, frames, this);
+        column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(new ArtworkArchiveNotice(container, column));
+        top = new LibraryHeader(
+            container, frames, [this](const QString& query) { setQuery(query); }, column);
+        layout->addWidget(top);
+        layout->addStretch(1);
+        column->installEventFilter(this);
+        scroller->setContent(column);
+        connect(scroller, &ScrollView::offsetChanged, this, [this] { updatePinnedLanguage(); });
+        scroller->setOnRefresh([this]() -> QCoro::Task<void> {
+            QPointer<LibraryScreen> self(this);
+            StateContainer* state = &container;
+            try {
+                auto refreshing = state->read(catalogueSourceProvider)->refreshCatalogue();
+                co_await std::move(refreshing);
+                state->invalidate(catalogueProvider);
+                auto reloading = state->future(catalogueProvider);
+                co_await std::move(reloading);
+            } catch (...) {
+                if (self)
+                    showSnackBar(
+                        self,
+                        state->read(localizationsProvider)
+                            .text("library_screen.you_can_keep_painting_offline_pull_down_to_try_again"));
+            }
+        });
+        applyRecovery(container.read(storageErrorProvider));
+        QTimer::singleShot(0, this, [this] { updatePinnedLanguage(); });
+    }
+    top->setTrendingTags(shownCatalogue->trendingTags());
+    buildBrowsing(*shownCatalogue);
+    showResults();
+}
+
+void LibraryScreen::buildBrowsing(const Catalogue& catalogue) {
+    auto* layout = static_cast<QVBoxLayout*>(column->layout());
+    delete browsing;
+    pictureRows.clear();
+    browsing = new QWidget(column);
+    auto* rowsLayout = new QVBoxLayout(browsing);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(0);
+    resume = new ResumeBanner(container, router, browsing);
+    rowsLayout->addWidget(resume);
+    const GameLocalizations messages = container.read(localizationsProvider);
+    const auto addRow = [&](const QString& title, const std::vector<PictureMeta>& pictures) {
+        auto* row = new PictureRow(container, router, frames, title, pictures, browsing);
+        rowsLayout->addWidget(row);
+        pictureRows.push_back(row);
+    };
+    addRow(messages.text("library_screen.new"), catalogue.newest());
+    const std::vector<PictureMeta> animated = catalogue.animated();
+    if (!animated.empty()) addRow(messages.text("library_screen.animated"), animated);
+    for (const std::string& category : catalogue.categories())
+        addRow(categoryLabel(messages, category), catalogue.inCategory(category));
+    rowsLayout->addSpacing(endSpace);
+    layout->insertWidget(layout->indexOf(top) + 1, browsing);
+}
+
+void LibraryScreen::setQuery(const QString& query) {
+    if (query == currentQuery) return;
+    currentQuery = query;
+    if (top) top->search()->setText(query);
+    showResults();
+}
+
+void LibraryScreen::showResults() {
+    if (!column) return;
+    auto* layout = static_cast<QVBoxLayout*>(column->layout());
+    delete found;
+    found = nullptr;
+    browsing->setVisible(currentQuery.isEmpty());
+    if (currentQuery.isEmpty() || !shownCatalogue) return;
+    const GameLocalizations messages = container.read(localizationsProvider);
+    std::vector<PictureMeta> matches = shownCatalogue->search(
+        currentQuery.toStdString(),
+        [&](const std::string& tag) { return messages.tagLabel(tag).toStdString(); },
+        [&](const std::string& id, const std::string& title) {
+            return messages.picture(id, QString::fromStdString(title)).toStdString();
+        });
+    found = new SearchResults(container, router, std::move(matches), currentQuery, column);
+    layout->insertWidget(layout->indexOf(browsing) + 1, found);
+    found->show();
+}
+
+void LibraryScreen::applyRecovery(const StorageStatus& status) {
+    if (status.isRecoveryWarning() && !recoveryDismissed) showRecovery = true;
+    if (!showRecovery || recovery || !column) return;
+    const GameLocalizations messages = container.read(localizationsProvider);
+    recovery = new RecoveryBanner(
+        messages.text("library_screen.the_latest_save_was_damaged_your_previous_complete_save_was_recovered"),
+        messages.text("library_screen.ok"), column);
+    auto* layout = static_cast<QVBoxLayout*>(column->layout());
+    layout->insertWidget(1, recovery);  // after the archive notice
+    connect(recovery, &RecoveryBanner::dismissed, this, [this] {
+        showRecovery = false;
+        recoveryDismissed = true;
+        recovery->deleteLater();
+        recovery = nullptr;
+    });
+}
+
+void LibraryScreen::updatePinnedLanguage() {
+    const bool now = scroller && scroller->offset() > NativeWindowInsets::topInset() + headerTopSpace;
+    if (now != pinned) {
+        pinned = now;
+        if (top) top->setShowLanguage(!pinned);
+    }
+    placeFloating();
+}
+
+void LibraryScreen::placeFloating() {
+    const bool loaded = scroller && scroller->isVisible() && shownCatalogue;
+    floating->setVisible(!loaded || pinned);
+    const int margin = SoftShadow::margin(floatingButtonElevation);
+    const int inset = floatingButtonMargin - margin;
+    const int x = layoutDirection() == Qt::RightToLeft ? inset : width() - floating->width() - inset;
+    floating->move(x, height() - floating->height() - inset);
+    floating->raise();
+}
+
+void LibraryScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (QWidget* each : std::initializer_list<QWidget*>{problem, scroller})
+        if (each) each->setGeometry(rect());
+    if (spinner) spinner->move(rect().center() - QPoint(spinner->width() / 2, spinner->height() / 2));
+    placeFloating();
+}
+
+bool LibraryScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == column && event->type() == QEvent::Paint && firstPaint) {
+        // Painting is still under way; tell once the frame is done.
+        QTimer::singleShot(0, this, [this] {
+            if (!firstPaint) return;
+            auto callback = std::move(firstPaint);
+            firstPaint = nullptr;
+            callback();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tinterra

@@ -1,0 +1,76 @@
+#include "screens/picture_row.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/build_theme.h"
+#include "app/localizations_provider.h"
+#include "app/theme.h"
+#include "controls/picture_tile.h"
+#include "platform/state_container.h"
+#include "screens/scroll_view.h"
+
+namespace tinterra {
+
+using namespace theme::library;
+
+namespace {
+int titleLineHeight() {
+    return QFontMetrics(fontFor(theme::text::titleLarge)).height();
+}
+}  // namespace
+
+PictureRow::PictureRow(StateContainer& container, Router& router, FrameSource& frames, const QString& title,
+                       const std::vector<PictureMeta>& pictures, QWidget* parent)
+    : QWidget(parent), heading(title) {
+    setAccessibleName(title);
+    if (pictures.empty()) {
+        setFixedHeight(0);
+        return;
+    }
+    count = container.read(localizationsProvider).number(static_cast<double>(pictures.size()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, rowAbove + titleLineHeight() + rowListGap, 0, 0);
+    column->setSpacing(0);
+    strip = new ScrollView(Qt::Horizontal, frames, this);
+    strip->setFixedHeight(rowHeight);
+    auto* list = new QWidget;
+    auto* line = new QHBoxLayout(list);
+    line->setContentsMargins(rowSide, 0, rowSide, 0);
+    line->setSpacing(rowTileGap);
+    for (const PictureMeta& meta : pictures) {
+        auto* tile = new PictureTile(container, router, meta, rowTileSize, list);
+        line->addWidget(tile, 0, Qt::AlignTop);
+        cards.push_back(tile);
+    }
+    strip->setContent(list);
+    column->addWidget(strip);
+    setFixedHeight(rowAbove + titleLineHeight() + rowListGap + rowHeight);
+}
+
+void PictureRow::paintEvent(QPaintEvent*) {
+    if (cards.empty()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QFont titleFont = fontFor(theme::text::titleLarge);
+    const QFont countFont = fontFor(rowCount);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRect line(rowSide, rowAbove, width() - 2 * rowSide, titleLineHeight());
+    const int titleWidth = std::min(QFontMetrics(titleFont).horizontalAdvance(heading), line.width());
+    const QRect titleBox = rtl ? QRect(line.right() - titleWidth + 1, line.top(), titleWidth, line.height())
+                               : QRect(line.left(), line.top(), titleWidth, line.height());
+    painter.setFont(titleFont);
+    painter.setPen(theme::text::titleLarge.colour);
+    painter.drawText(titleBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                     QFontMetrics(titleFont).elidedText(heading, Qt::ElideRight, line.width()));
+    const QRect countBox =
+        rtl ? QRect(line.left(), line.top(), titleBox.left() - rowCountGap - line.left(), line.height())
+            : QRect(titleBox.right() + 1 + rowCountGap, line.top(),
+                    line.right() - titleBox.right() - rowCountGap, line.height());
+    painter.setFont(countFont);
+    painter.setPen(rowCount.colour);
+    painter.drawText(countBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), count);
+}
+
+}  // namespace tinterra
