@@ -13,16 +13,33 @@ namespace tinterra {
 
 namespace {
 
+constexpr const char* areaProperty = "tinterraSnackBarArea";
+
 QFont snackFont() {
     return fontFor(theme::text::snackBar);
 }
 
+// The marked page around `anchor`, else its window.
+QWidget* areaFor(QWidget* anchor) {
+    for (QWidget* at = anchor; at && !at->isWindow(); at = at->parentWidget()) {
+        if (at->property(areaProperty).toBool()) return at;
+    }
+    return anchor->window();
+}
+
+QRect areaRect(QWidget* window, QWidget* area) {
+    if (!area || area == window) return window->rect();
+    return {area->mapTo(window, QPoint(0, 0)), area->size()};
+}
+
 }  // namespace
 
-SnackBar::SnackBar(QWidget* window, const QString& text, std::chrono::milliseconds stay, FrameSource& frames)
+SnackBar::SnackBar(QWidget* window, QWidget* messageArea, const QString& text, std::chrono::milliseconds stay,
+                   FrameSource& frames)
     : QWidget(window),
       message(text),
       host(window),
+      area(messageArea),
       frameSource(frames),
       ticker(frames, [this](std::chrono::microseconds) { onFrame(); }) {
     using namespace theme;
@@ -33,7 +50,8 @@ SnackBar::SnackBar(QWidget* window, const QString& text, std::chrono::millisecon
     stayTimer.setSingleShot(true);
     connect(&stayTimer, &QTimer::timeout, this, &SnackBar::leave);
     host->installEventFilter(this);
-    setGeometry(placement(host->rect(), message, snackFont()));
+    if (area && area != host) area->installEventFilter(this);
+    setGeometry(placement(areaRect(host, area), message, snackFont()));
     opacity.animateTo(1, frameSource.clock().nowMicros(), durations::snackBarFade,
                       QEasingCurve(curves::overlayIn));
     ticker.start();
@@ -44,6 +62,7 @@ SnackBar::SnackBar(QWidget* window, const QString& text, std::chrono::millisecon
 
 SnackBar::~SnackBar() {
     if (host) host->removeEventFilter(this);
+    if (area) area->removeEventFilter(this);
 }
 
 QRect SnackBar::placement(const QRect& area, const QString& text, const QFont& font) {
@@ -62,6 +81,7 @@ void SnackBar::discard() {
     stayTimer.stop();
     ticker.stop();
     if (host) host->removeEventFilter(this);
+    if (area) area->removeEventFilter(this);
     hide();
     setParent(nullptr);
     deleteLater();
@@ -84,20 +104,25 @@ void SnackBar::onFrame() {
 }
 
 bool SnackBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == host && event->type() == QEvent::Resize) {
-        const QRect place = placement(host->rect(), message, snackFont());
-        if (place.isEmpty()) {
-            hide();
-        } else {
-            setGeometry(place);
-            if (!leaving) show();
-        }
+    if ((watched == host || watched == area) && event->type() == QEvent::Resize) {
+        place();
     } else if (watched == host && event->type() == QEvent::ChildAdded) {
         // Stay above layers opened after the message (a dialog over the page).
         QMetaObject::invokeMethod(
             this, [this] { raise(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SnackBar::place() {
+    if (!host) return;
+    const QRect spot = placement(areaRect(host, area), message, snackFont());
+    if (spot.isEmpty()) {
+        hide();
+        return;
+    }
+    setGeometry(spot);
+    if (!leaving) show();
 }
 
 void SnackBar::mousePressEvent(QMouseEvent* event) {
@@ -127,10 +152,15 @@ bool showSnackBar(QWidget* anchor, const QString& text) {
 bool showSnackBar(QWidget* anchor, const QString& text, std::chrono::milliseconds stay, FrameSource& frames) {
     if (!anchor) return false;
     QWidget* window = anchor->window();
-    if (SnackBar::placement(window->rect(), text, snackFont()).isEmpty()) return false;
+    QWidget* area = areaFor(anchor);
+    if (SnackBar::placement(areaRect(window, area), text, snackFont()).isEmpty()) return false;
     for (SnackBar* shown : window->findChildren<SnackBar*>(Qt::FindDirectChildrenOnly)) shown->discard();
-    new SnackBar(window, text, stay, frames);
+    new SnackBar(window, area, text, stay, frames);
     return true;
+}
+
+void markSnackBarArea(QWidget* page) {
+    if (page) page->setProperty(areaProperty, true);
 }
 
 }  // namespace tinterra

@@ -11,13 +11,16 @@
 
 namespace tinterra {
 
-// A short message floating at the bottom of a window, above everything else in it, that goes
-// away by itself (or when tapped). A window shows one at a time: a new one replaces it.
+// A short message floating at the bottom of a window (or of the part of it marked as the place
+// for messages), above everything else in the window, that goes away by itself (or when tapped).
+// A window shows one at a time: a new one replaces it.
 class SnackBar : public QWidget {
     Q_OBJECT
 
 public:
-    SnackBar(QWidget* window, const QString& text, std::chrono::milliseconds stay, FrameSource& frames);
+    // A bar in `window` at the bottom of `area` (the window itself or a widget inside it).
+    SnackBar(QWidget* window, QWidget* area, const QString& text, std::chrono::milliseconds stay,
+             FrameSource& frames);
     ~SnackBar() override;
 
     QString text() const { return message; }
@@ -35,9 +38,11 @@ protected:
 private:
     void leave();
     void onFrame();
+    void place();
 
     QString message;
     QPointer<QWidget> host;  // may go first: a replaced bar is deleted later, on its own
+    QPointer<QWidget> area;
     QTimer stayTimer;
     FrameSource& frameSource;
     FrameTicker ticker;
@@ -45,8 +50,12 @@ private:
     bool leaving = false;
 };
 
-// Shows `text` in a snack bar at the bottom of the window holding `anchor` for `stay`; false
-// (and nothing shown) when there is no anchor or its window has no room for the bar.
+// Snack bars shown from inside `page` sit at its bottom instead of the window's: a page above a
+// tab bar keeps the tabs in view.
+void markSnackBarArea(QWidget* page);
+
+// Shows `text` in a snack bar at the bottom of the window holding `anchor` (or of the marked
+// page around it) for `stay`; false (and nothing shown) when there is no anchor or no room.
 bool showSnackBar(QWidget* anchor, const QString& text);
 bool showSnackBar(QWidget* anchor, const QString& text, std::chrono::milliseconds stay,
                   FrameSource& frames = appFrames());

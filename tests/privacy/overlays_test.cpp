@@ -176,6 +176,25 @@ TEST_F(OverlayFixture, ASnackBarShowsAtTheBottomAndGoesAwayByItself) {
     ASSERT_TRUE(testing::waitUntil([&] { return window.findChildren<SnackBar*>().isEmpty(); }));
 }
 
+TEST_F(OverlayFixture, ASnackBarFromInsideAMarkedPageSitsAtThePagesBottom) {
+    // A page over the top 500 pixels, a tab bar below it.
+    auto* page = new QWidget(&window);
+    page->setGeometry(0, 0, 800, 500);
+    auto* inPage = new QPushButton("in page", page);
+    page->show();
+    markSnackBarArea(page);
+    ASSERT_TRUE(showSnackBar(inPage, "above the tabs"));
+    SnackBar* bar = window.findChild<SnackBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->parentWidget(), &window) << "still over everything in the window";
+    EXPECT_EQ(bar->geometry().bottom(), 500 - 1 - 16);
+    page->resize(800, 400);
+    EXPECT_EQ(bar->geometry().bottom(), 400 - 1 - 16) << "follows the page";
+    ASSERT_TRUE(showSnackBar(pageButton, "from outside the page"));
+    bar = window.findChild<SnackBar*>();
+    EXPECT_EQ(bar->geometry().bottom(), 600 - 1 - 16);
+}
+
 TEST_F(OverlayFixture, ANewSnackBarReplacesTheShownOneAndStaysAboveADialog) {
     ASSERT_TRUE(showSnackBar(pageButton, "first"));
     ASSERT_TRUE(showSnackBar(pageButton, "second"));
