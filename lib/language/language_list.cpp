@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "app/localizations_provider.h"
+#include "app/text_block.h"
 #include "l10n/locale_resolution.h"
 #include "language/language_row.h"
 #include "overlays/modal_overlay.h"
-#include "app/text_block.h"
 #include "state/settings_store.h"
 
 namespace tinterra {
@@ -25,7 +25,8 @@ LanguageList::LanguageList(StateContainer& stateContainer, QWidget* parent)
     layout->addLayout(headingRow);
 
     choiceRows.push_back(new LanguageRow(std::nullopt, {}));
-    for (const auto& [tag, name] : languageNames()) choiceRows.push_back(new LanguageRow(tag, name));
+    for (const std::string& tag : supportedLocaleTags())
+        choiceRows.push_back(new LanguageRow(tag, languageName(tag)));
     for (LanguageRow* row : choiceRows) {
         layout->addWidget(row);
         connect(row, &QAbstractButton::clicked, this, [this, row] { choose(row->choice()); });

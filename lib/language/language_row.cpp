@@ -16,6 +16,7 @@ LanguageRow::LanguageRow(std::optional<std::string> choice, const QString& label
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCheckable(true);
     // Each name in the fonts of its own language, so that Chinese, Japanese and Korean names
     // take their own forms of the characters.
     QFont base = QGuiApplication::font();
@@ -24,9 +25,7 @@ LanguageRow::LanguageRow(std::optional<std::string> choice, const QString& label
 }
 
 void LanguageRow::setCurrent(bool isCurrent) {
-    if (current == isCurrent) return;
-    current = isCurrent;
-    update();
+    setChecked(isCurrent);
 }
 
 QSize LanguageRow::sizeHint() const {
@@ -75,12 +74,12 @@ void LanguageRow::paintEvent(QPaintEvent*) {
     const QRectF labelBox =
         box.adjusted(rtl ? 2 * padding + check : padding, 0, rtl ? -padding : -(2 * padding + check), 0);
     painter.setLayoutDirection(layoutDirection());
-    painter.setPen(current ? colours::primary : colours::lightText);
+    painter.setPen(isChecked() ? colours::primary : colours::lightText);
     painter.setFont(labelFont);
     const QString label =
         painter.fontMetrics().elidedText(text(), Qt::ElideRight, static_cast<int>(labelBox.width()));
     painter.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, label);
-    if (current) {
+    if (isChecked()) {
         painter.setFont(iconFont(metrics::languageCheckSize));
         painter.drawText(checkBox, Qt::AlignCenter, QString(QChar(icons::check)));
     }

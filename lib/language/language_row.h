@@ -15,18 +15,20 @@ public:
     LanguageRow(std::optional<std::string> choice, const QString& label, QWidget* parent = nullptr);
 
     const std::optional<std::string>& choice() const { return value; }
-    bool isCurrent() const { return current; }
+    // Shown as the button's checked state, so that assistive tools announce it.
+    bool isCurrent() const { return isChecked(); }
     void setCurrent(bool isCurrent);
 
     QSize sizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A tap chooses the row; only the settings move the mark.
+    void nextCheckState() override {}
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::optional<std::string> value;
-    bool current = false;
     QFont labelFont;
 };
 
