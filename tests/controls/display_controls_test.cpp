@@ -78,6 +78,15 @@ TEST_F(StarsRowTest, PaintsEarnedStarsGoldenAndTheRestEmpty) {
     }
 }
 
+TEST_F(StarsRowTest, FillsFromTheRightInRightToLeftLanguages) {
+    StarsRow row(*container, 1, 20, &host);
+    row.setLayoutDirection(Qt::RightToLeft);
+    row.resize(row.sizeHint());
+    const QImage image = renderOver(row);
+    EXPECT_TRUE(near(image.pixelColor(2 * 22 + 11, 10), theme::controls::starEarned, 24));
+    EXPECT_TRUE(near(image.pixelColor(11, 10), theme::controls::starEmpty, 24));
+}
+
 // ---- Pill ----
 
 using PillTest = ControlsTest;
@@ -242,6 +251,15 @@ TEST_F(RollingNumberTest, TheNewCharacterRisesIntoItsCellWhileTheOldOneLeavesDow
     const QImage after = renderOver(number);
     EXPECT_NE(after, before);
     EXPECT_NE(after, midway);
+}
+
+TEST_F(RollingNumberTest, ReadsLeftToRightAlsoInRightToLeftLanguages) {
+    number.setValue(1205);
+    settle();
+    number.resize(number.sizeHint());
+    const QImage leftToRight = renderOver(number);
+    number.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(renderOver(number), leftToRight);
 }
 
 TEST_F(RollingNumberTest, ALanguageChangeSetsTheNumberAgainWithoutRolling) {

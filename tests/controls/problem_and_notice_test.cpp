@@ -4,11 +4,11 @@
 #include <QVBoxLayout>
 
 #include "app/filled_button.h"
+#include "app/text_block.h"
 #include "controls/artwork_archive_notice.h"
 #include "controls/big_button.h"
 #include "controls/load_problem.h"
 #include "controls/pill.h"
-#include "app/text_block.h"
 #include "controls_fixture.h"
 
 namespace tinterra {
