@@ -31,6 +31,7 @@ RollingNumber::RollingNumber(StateContainer& stateContainer, FrameSource& frameS
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Another language may write the digits differently: the number is set again, without rolling.
     container.listen(localizationsProvider, this, [this](const GameLocalizations& messages) {
+        font = fontFor(style);  // the language may have brought other font families
         layOutText(messages.number(shown), false);
     });
     layOutText(container.read(localizationsProvider).number(shown), false);
