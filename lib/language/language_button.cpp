@@ -33,7 +33,8 @@ QSize LanguageButton::sizeHint() const {
 }
 
 void LanguageButton::showList() {
-    if (list && !ModalOverlay::of(list)->isDismissing()) return;
+    const ModalOverlay* open = list ? ModalOverlay::of(list) : nullptr;
+    if (open && !open->isDismissing()) return;
     list = new LanguageList(container);
     showModalSheet(this, list, list->currentRow());
 }

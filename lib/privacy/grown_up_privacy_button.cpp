@@ -29,7 +29,8 @@ QSize GrownUpPrivacyButton::sizeHint() const {
 
 void GrownUpPrivacyButton::showDialog() {
     // One dialog at a time, even if a second press slips through while it animates in.
-    if (dialog && !ModalOverlay::of(dialog)->isDismissing()) return;
+    const ModalOverlay* open = dialog ? ModalOverlay::of(dialog) : nullptr;
+    if (open && !open->isDismissing()) return;
     dialog = PrivacyDialog::open(this, container, appFrames());
 }
 

@@ -132,6 +132,12 @@ TEST_F(LanguageFixture, EveryWayOfPickingARowStoresItsTagAndCloses) {
     }
 }
 
+TEST_F(LanguageFixture, ASecondPressWhileOpenOpensNoSecondList) {
+    button->click();
+    button->click();
+    EXPECT_EQ(shown<ModalOverlay>().size(), 1u);
+}
+
 TEST_F(LanguageFixture, FollowsTheSettingsWhileOpen) {
     openList();
     chooseLanguage("fr");

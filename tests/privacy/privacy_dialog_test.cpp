@@ -186,6 +186,13 @@ TEST_F(PrivacyFixture, ClosingDuringAHoldChangesNothingLater) {
     }
 }
 
+TEST_F(PrivacyFixture, ASecondPressWhileOpenOpensNoSecondDialog) {
+    showWindow();
+    button->click();
+    button->click();
+    EXPECT_EQ(shown<ModalOverlay>().size(), 1u);
+}
+
 TEST_F(PrivacyFixture, EveryOpeningStartsLocked) {
     showWindow();
     openDialog();
