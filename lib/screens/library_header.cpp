@@ -193,10 +193,11 @@ void LibraryHeader::paintEvent(QPaintEvent*) {
     gradient.setColorAt(1, headerBottom);
     // Square at the top, rounded at the bottom.
     QPainterPath shape;
+    shape.setFillRule(Qt::WindingFill);
     const QRectF box = rect();
     shape.addRoundedRect(box, headerRadius, headerRadius);
     shape.addRect(box.adjusted(0, 0, 0, -headerRadius));
-    painter.fillPath(shape.simplified(), gradient);
+    painter.fillPath(shape, gradient);
 }
 
 }  // namespace tinterra

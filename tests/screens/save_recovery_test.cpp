@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
+
+#include "main/storage_bootstrap.h"
+#include "main/tinterra_app.h"
+#include "native/platform_channel_handler.h"
+#include "platform/clock.h"
+#include "platform/frame_ticker.h"
+#include "screens/library_screen.h"
+#include "screens/recovery_banner.h"
+#include "state/storage_providers.h"
+#include "support/test_support.h"
+
+namespace tinterra::testing {
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value)
+        : variable(name), previous(qgetenv(name)), wasSet(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment() {
+        if (wasSet)
+            qputenv(variable, previous);
+        else
+            qunsetenv(variable);
+    }
+
+private:
+    const char* variable;
+    QByteArray previous;
+    bool wasSet;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The save holds what the backup held (the game may have written more since).
+void expectRecovered(const QByteArray& save) {
+    const auto json = nlohmann::json::parse(save.toStdString(), nullptr, false);
+    ASSERT_TRUE(json.is_object()) << save.toStdString();
+    EXPECT_EQ(json.value("version", 0), 1);
+    EXPECT_EQ(json["sections"]["settings"]["sparkle"], false) << save.toStdString();
+}
+
+// The game as it starts: the save opened from the user's data folder, then the app root with
+// the Library, the shipped pictures standing in for an unreachable content service.
+TEST(SaveRecoveryTest, ADamagedSaveIsRecoveredFromItsBackupAndTheLibrarySaysSo) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ScopedEnvironment data("XDG_DATA_HOME", home.path().toUtf8());
+    ScopedEnvironment offline("TINTERRA_CONTENT_BASE", "https://127.0.0.1:9/api/");
+    native::registerPlatformChannel();
+
+    const QString folder = home.path() + "/tinterra";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray damaged = R"({"version":1,"sections":{"settings":{"spar)";
+    const QByteArray backup = R"({"version":1,"sections":{"settings":{"sparkle":false,"numbers":true}}})";
+    writeFile(folder + "/state.json", damaged);
+    writeFile(folder + "/state.json.bak", backup);
+
+    ManualClock clock;
+    FrameSource frames(clock, FrameSource::Driver::manual);
+    StorageBootstrap bootstrap([] { return openNativeStorage(); },
+                               [&](StateContainer& container) { return new TinterraApp(container, frames); },
+                               frames);
+    bootstrap.resize(1280, 720);
+    bootstrap.show();
+    ASSERT_TRUE(waitUntil([&] { return bootstrap.stage() == StorageBootstrap::Stage::opened; }));
+    LibraryScreen* library = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        library = bootstrap.app() ? bootstrap.app()->findChild<LibraryScreen*>() : nullptr;
+        return library && library->recoveryBanner() && !library->rows().empty();
+    }));
+    EXPECT_EQ(library->recoveryBanner()->message(),
+              "The latest save was damaged. Your previous complete save was recovered.");
+
+    // The backup is the save again and the damaged file is kept aside, not lost.
+    expectRecovered(readFile(folder + "/state.json"));
+    const QStringList kept = QDir(folder).entryList({"state.json.corrupt-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readFile(folder + "/" + kept.front()), damaged);
+}
+
+// The same with the real program: it opens the recovered save, shows the Library with its rows
+// and, asked to, quits after that first frame.
+TEST(SaveRecoveryTest, TheProgramStartsFromTheBackupOfADamagedSave) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.path() + "/tinterra";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray damaged = "not a save {";
+    const QByteArray backup = R"({"version":1,"sections":{"settings":{"sparkle":false,"numbers":true}}})";
+    writeFile(folder + "/state.json", damaged);
+    writeFile(folder + "/state.json.bak", backup);
+
+    QProcess game;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", home.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("TINTERRA_QUIT_AFTER_FIRST_FRAME", "1");
+    environment.insert("TINTERRA_CONTENT_BASE", "https://127.0.0.1:9/api/");
+    game.setProcessEnvironment(environment);
+    game.start(qEnvironmentVariable("TINTERRA_BIN_DIR") + "/tinterra", {});
+    ASSERT_TRUE(game.waitForFinished(60000)) << "the game did not quit after its first frame";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0) << game.readAllStandardError().toStdString();
+
+    expectRecovered(readFile(folder + "/state.json"));
+    const QStringList kept = QDir(folder).entryList({"state.json.corrupt-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readFile(folder + "/" + kept.front()), damaged);
+}
+
+}  // namespace
+}  // namespace tinterra::testing
