@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
 namespace tinterra {
 
@@ -10,7 +11,14 @@ QString appFontsDirectory();
 
 // Registers every font file (.ttf, .otf, .ttc, .woff, .woff2) of `directory` with the
 // application so that styles can name them by family. Returns the families that were added;
-// a file that cannot be loaded is skipped (the system's fonts then stand in).
+// a file that cannot be loaded is skipped (the system's fonts then stand in). A file is
+// registered once per run.
 QStringList loadAppFonts(const QString& directory = appFontsDirectory());
+
+// Reading and indexing a font costs start-up time (the CJK collections alone are about 40 MB),
+// so the game registers at start only what its language needs: the Latin, Greek and Cyrillic
+// family, the icons and the language's own script. The rest follows after the first frame.
+void loadFontsFor(std::string_view localeTag);
+void loadRemainingFonts();
 
 }  // namespace tinterra

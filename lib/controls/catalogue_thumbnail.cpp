@@ -52,9 +52,9 @@ void CatalogueThumbnail::reload() {
 
 void CatalogueThumbnail::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (displayed) return;
-    displayed = true;
-    refresh();
+    // A shown widget is painted only once some of it is in view: thumbnails far down a list or
+    // off to the side of a row wait until they are scrolled to.
+    update();
 }
 
 // The source of the moment decides: another source means the load is forgotten; without a
@@ -145,6 +145,11 @@ QRectF CatalogueThumbnail::imageBox() const {
 }
 
 void CatalogueThumbnail::paintEvent(QPaintEvent*) {
+    if (!displayed) {
+        displayed = true;
+        // Not from inside a paint: the load shows its spinner.
+        QMetaObject::invokeMethod(this, &CatalogueThumbnail::refresh, Qt::QueuedConnection);
+    }
     if (state != LoadState::loaded) return;
     const QRectF box = imageBox();
     if (box.isEmpty()) return;

@@ -1,13 +1,16 @@
 #include "main/app_entry.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "app/app_fonts.h"
 #include "app/app_frames.h"
 #include "app/build_theme.h"
+#include "app/first_frame_notifier.h"
 #include "app/localizations_provider.h"
+#include "app/theme.h"
 #include "l10n/locale_resolution.h"
 #include "main/storage_bootstrap.h"
 #include "main/tinterra_app.h"
@@ -16,8 +19,14 @@
 using namespace tinterra;
 
 extern "C" void tinterra_main(QWidget* view) {
-    loadAppFonts();
-    const Theme theme = buildTheme(resolvePreferredLocales(preferredLocales()));
+    const std::string locale = resolvePreferredLocales(preferredLocales());
+    loadFontsFor(locale);
+    // The language list names every language in its own script: the other fonts come a moment
+    // after the first frame, once the thumbnails in view have arrived.
+    QObject::connect(&FirstFrameNotifier::instance(), &FirstFrameNotifier::libraryFramePainted, view, [] {
+        QTimer::singleShot(theme::durations::deferredFonts, [] { loadRemainingFonts(); });
+    });
+    const Theme theme = buildTheme(locale);
     QApplication::setPalette(theme.palette);
     QApplication::setFont(theme.font);
 

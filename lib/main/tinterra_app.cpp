@@ -7,6 +7,7 @@
 
 #include "analytics/analytics_providers.h"
 #include "analytics/analytics_session.h"
+#include "app/app_fonts.h"
 #include "app/app_shell.h"
 #include "app/build_theme.h"
 #include "app/completed_artwork_providers.h"
@@ -56,6 +57,7 @@ TinterraApp::~TinterraApp() {
 }
 
 void TinterraApp::applyLocalizations(const GameLocalizations& messages) {
+    loadFontsFor(messages.localeTag());
     const Qt::LayoutDirection direction = messages.rtl() ? Qt::RightToLeft : Qt::LeftToRight;
     setLayoutDirection(direction);
     QFont font = QGuiApplication::font();

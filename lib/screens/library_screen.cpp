@@ -1,5 +1,6 @@
 #include "screens/library_screen.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -257,15 +258,18 @@ void LibraryScreen::resizeEvent(QResizeEvent* event) {
 
 bool LibraryScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == column && event->type() == QEvent::Paint && firstPaint) {
-        // Painting is still under way; tell once the frame is done.
-        QTimer::singleShot(0, this, [this] {
-            if (!firstPaint) return;
-            auto callback = std::move(firstPaint);
-            firstPaint = nullptr;
-            callback();
-        });
+        // Painting is still under way; tell once the frame is done, before the work that its
+        // paint queued (thumbnails starting to load).
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void LibraryScreen::customEvent(QEvent* event) {
+    if (event->type() != QEvent::User || !firstPaint) return;
+    auto callback = std::move(firstPaint);
+    firstPaint = nullptr;
+    callback();
 }
 
 }  // namespace tinterra

@@ -26,11 +26,17 @@ protected:
         auto* thumbnail = new CatalogueThumbnail(*container, meta, colour, fit, &host);
         thumbnail->setGeometry(0, 0, 40, 40);
         thumbnail->show();
+        // Its first paint starts the load.
+        EXPECT_TRUE(waitUntil([thumbnail] { return thumbnail->loadState() != State::notStarted; }));
         return thumbnail;
     }
 
+    // Loaded or failed: a thumbnail starts loading once it has been painted.
     static bool settled(CatalogueThumbnail* thumbnail) {
-        return waitUntil([thumbnail] { return thumbnail->loadState() != State::loading; });
+        return waitUntil([thumbnail] {
+            const State state = thumbnail->loadState();
+            return state == State::loaded || state == State::failed;
+        });
     }
 
     static QColor imageColour(CatalogueThumbnail* thumbnail) { return thumbnail->image().pixelColor(0, 0); }
@@ -45,6 +51,7 @@ TEST_F(ThumbnailTest, LoadsOnFirstDisplayShowingASpinnerUntilTheImageArrives) {
     EXPECT_TRUE(source->requests.empty());
 
     thumbnail->show();
+    ASSERT_TRUE(waitUntil([&] { return !source->requests.empty(); }));
     ASSERT_EQ(source->requests.size(), 1u);
     EXPECT_EQ(source->requests[0].id, "owl");
     EXPECT_TRUE(source->requests[0].colour);
@@ -91,6 +98,20 @@ TEST_F(ThumbnailTest, AFailedOrUndecodableLoadOffersARetryThatLoadsAgain) {
         EXPECT_TRUE(near(imageColour(thumbnail), ThumbnailSource::greyThumbnail, 0)) << c.name;
         delete thumbnail;
     }
+}
+
+TEST_F(ThumbnailTest, AThumbnailOutOfViewWaitsUntilItIsScrolledTo) {
+    auto* thumbnail = new CatalogueThumbnail(*container, pictureMeta("owl"), false, ThumbnailFit::contain, &host);
+    thumbnail->setGeometry(0, host.height() + 100, 40, 40);  // below the window's edge
+    thumbnail->show();
+    testing::settleEvents();
+    EXPECT_TRUE(source->requests.empty());
+    EXPECT_EQ(thumbnail->loadState(), State::notStarted);
+
+    thumbnail->move(0, 0);
+    ASSERT_TRUE(settled(thumbnail));
+    EXPECT_EQ(source->requests.size(), 1u);
+    EXPECT_EQ(thumbnail->loadState(), State::loaded);
 }
 
 TEST_F(ThumbnailTest, ANewPictureLoadsAgainOnlyWhenIdBatchOrColourChange) {
