@@ -95,6 +95,8 @@ ScrollView::~ScrollView() {
 void ScrollView::setContent(QWidget* content) {
     delete body;
     body = content;
+    position = 0;
+    stretch = 0;
     if (!body) return;
     body->setParent(this);
     body->installEventFilter(this);
@@ -129,6 +131,8 @@ void ScrollView::place() {
     const int shift = static_cast<int>(std::lround(stretch - position));
     if (axis == Qt::Vertical)
         body->setGeometry(0, shift, width(), length);
+    else if (mirrored())
+        body->setGeometry(width() - length - shift, 0, length, height());  // starts at its right end
     else
         body->setGeometry(shift, 0, length, height());
     if (indicator) {
@@ -138,6 +142,11 @@ void ScrollView::place() {
         indicator->move((width() - indicator->width()) / 2,
                         static_cast<int>(shown) - indicator->height() + indicatorMargin);
     }
+}
+
+void ScrollView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) place();
 }
 
 void ScrollView::resizeEvent(QResizeEvent* event) {
@@ -159,6 +168,7 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
         const int vertical = !pixels.isNull() ? pixels.y() : angle.y();
         const int raw = horizontal != 0 ? horizontal : (shifted ? vertical : 0);
         delta = pixels.isNull() ? raw / 120.0 * wheelStep : raw;
+        if (mirrored()) delta = -delta;
     }
     if (delta == 0 || (delta > 0 && position <= 0) || (delta < 0 && position >= maxOffset())) {
         event->ignore();  // an outer list may take it
@@ -216,7 +226,7 @@ bool ScrollView::handlesMouse(QObject* watched, QEvent* event) {
             dragStartOffset = position - stretch;
             ticker.stop();
         }
-        dragTo(dragStartOffset - along(point - pressPoint));
+        dragTo(dragStartOffset - (mirrored() ? -1 : 1) * along(point - pressPoint));
         return true;
     }
     // Release.

@@ -50,12 +50,15 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     double along(QPointF point) const { return axis == Qt::Vertical ? point.y() : point.x(); }
     double across(QPointF point) const { return axis == Qt::Vertical ? point.x() : point.y(); }
+    // A sideways list in a right-to-left language starts at its right end.
+    bool mirrored() const { return axis == Qt::Horizontal && layoutDirection() == Qt::RightToLeft; }
     double viewLength() const { return axis == Qt::Vertical ? height() : width(); }
     double contentLength() const;
     bool handlesMouse(QObject* watched, QEvent* event);
