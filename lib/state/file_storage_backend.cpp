@@ -223,6 +223,17 @@ QCoro::Task<std::optional<QByteArray>> FileStorageBackend::readBackup(QString ke
     co_return bytes;
 }
 
+QCoro::Task<void> FileStorageBackend::createRoot() {
+    const fs::path directory = toPath(root);
+    std::function<bool()> work = [directory] {
+        std::error_code error;
+        fs::create_directories(directory, error);
+        if (error) fail("create the folder", directory, error);
+        return true;
+    };
+    co_await onWorker(worker.get(), std::move(work));
+}
+
 QCoro::Task<void> FileStorageBackend::preserveCorruptPrimary(QString key) {
     const fs::path file = toPath(filePath(key));
     std::function<bool()> work = [file] {

@@ -25,6 +25,10 @@ public:
     QCoro::Task<std::optional<QByteArray>> read(QString key) override;
     QCoro::Task<void> write(QString key, QByteArray bytes) override;
 
+    // Makes the storage root exist, so that a folder that cannot be made fails at start rather
+    // than at the first save.
+    QCoro::Task<void> createRoot();
+
     // The bytes of the key's ".bak" sibling, or no value.
     QCoro::Task<std::optional<QByteArray>> readBackup(QString key);
     // Moves a damaged file aside as "<file>.corrupt-<microseconds since the epoch>" so that it

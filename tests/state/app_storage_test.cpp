@@ -65,13 +65,21 @@ TEST_F(SaveFolder, FirstRunIsEmptyAndTheFirstUpdateCreatesTheFile) {
     const auto storage = open();
     EXPECT_TRUE(storage->sections().empty());
     EXPECT_TRUE(storage->status().isNull());
-    EXPECT_FALSE(QDir(root).exists());
+    EXPECT_TRUE(QDir(root).exists());  // made at open, so a folder that cannot be made fails there
+    EXPECT_TRUE(files().isEmpty());
 
     storage->update("settings", settingsSection);
     runTask(storage->flush());
     EXPECT_EQ(fileContent(file),
               R"({"version":1,"sections":{"settings":{"sparkle":true,"numbers":false,"language":"de"}}})");
     EXPECT_EQ(open()->section("settings"), settingsSection);
+}
+
+TEST_F(SaveFolder, AFolderThatCannotBeMadeFailsToOpen) {
+    putFile(temporary.path() + "/occupied", "a file where the folder should be");
+    root = temporary.path() + "/occupied/tinterra";
+    EXPECT_TRUE(openError().starts_with("Could not create the folder " + root.toStdString() + ": "))
+        << openError();
 }
 
 TEST_F(SaveFolder, RecoversADamagedSaveFromItsBackup) {
