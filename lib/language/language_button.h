@@ -3,9 +3,10 @@
 #include <QAbstractButton>
 #include <QPointer>
 
+#include "language/language_list.h"  // QPointer needs the whole type
+
 namespace tinterra {
 
-class LanguageList;
 class StateContainer;
 
 // The 48 x 48 globe button that opens the language list in a sheet from the bottom of the

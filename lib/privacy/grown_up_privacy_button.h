@@ -3,9 +3,10 @@
 #include <QAbstractButton>
 #include <QPointer>
 
+#include "privacy/privacy_dialog.h"  // QPointer needs the whole type
+
 namespace tinterra {
 
-class PrivacyDialog;
 class StateContainer;
 
 // The small "For grown-ups" text button with a lock: it opens the grown-ups privacy dialog over

@@ -14,7 +14,6 @@
 #include "controls/load_problem.h"
 #include "controls/soft_shadow.h"
 #include "language/language_button.h"
-#include "language/language_list.h"
 #include "overlays/snack_bar.h"
 #include "platform/state_container.h"
 #include "screens/library_header.h"

@@ -9,7 +9,6 @@
 #include "controls/picture_tile.h"
 #include "controls/pill.h"
 #include "language/language_button.h"
-#include "language/language_list.h"
 #include "library_fixture.h"
 #include "overlays/snack_bar.h"
 #include "screens/library_header.h"
