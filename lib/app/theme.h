@@ -175,9 +175,9 @@ inline constexpr milliseconds tabLabel{200};
 inline constexpr milliseconds fullScreenSlide{500};  // the paint page sliding up and back down
 inline constexpr milliseconds completeForward{500};
 inline constexpr milliseconds completeBack{300};
-inline constexpr milliseconds progressTurn{1333};  // one turn of the indeterminate spinner
+inline constexpr milliseconds progressTurn{1333};   // one turn of the indeterminate spinner
 inline constexpr milliseconds deferredFonts{1000};  // after the first frame: the other scripts' fonts
-inline constexpr milliseconds snackBar{4000};      // how long a snack bar stays
+inline constexpr milliseconds snackBar{4000};       // how long a snack bar stays
 inline constexpr milliseconds snackBarFade{150};
 inline constexpr milliseconds overlayIn{250};
 inline constexpr milliseconds overlayOut{200};
@@ -343,9 +343,9 @@ inline constexpr QColor tagSelectedText = colours::background;
 inline constexpr QColor tagFill = hex(0xFFFFFF, 36);  // white at 14 %
 inline constexpr QColor tagText = colours::lightText;
 
-inline constexpr QColor resumeStart = colours::coral;  // the resume card's gradient, left ..
-inline constexpr QColor resumeEnd = hex(0xFF8E53);     // .. right
-inline constexpr QColor resumeShadow = hex(0xFF6B6B, 89);  // coral at 35 %
+inline constexpr QColor resumeStart = controls::buttonGradientStart;  // the primary gradient, left ..
+inline constexpr QColor resumeEnd = controls::buttonGradientEnd;      // .. right
+inline constexpr QColor resumeShadow = hex(0xFF6B6B, 89);             // coral at 35 %
 inline constexpr int resumeSide = 20;
 inline constexpr int resumeAbove = 16;
 inline constexpr int resumeBelow = 4;
@@ -369,7 +369,7 @@ inline constexpr int rowSide = 20;
 inline constexpr int rowCountGap = 8;
 inline constexpr int rowListGap = 10;
 inline constexpr int rowTileSize = 128;
-inline constexpr int rowHeight = 212;
+inline constexpr int rowHeight = rowTileSize + controls::tileTextHeight;  // a tile with its texts
 inline constexpr int rowTileGap = 12;
 inline constexpr TextStyle rowCount{15, 700, 0, 0, colours::dim};
 inline constexpr int endSpace = 24;
