@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/first_frame_report.h"
+
 namespace {
 
 class BareWindow : public QWidget {
@@ -16,7 +18,11 @@ protected:
         QWidget::paintEvent(event);
         if (quitAfterFrame && !quitting) {
             quitting = true;
-            QTimer::singleShot(0, [] { QApplication::exit(0); });
+            // The paint has reached the window once this event is over.
+            QTimer::singleShot(0, [] {
+                tinterra::reportFirstFrame();
+                QApplication::exit(0);
+            });
         }
     }
 

@@ -1,18 +1,20 @@
 // Start-up of the game (launch to the Library's first frame) against an empty Qt window of the
-// same size, both run to their first frame with TINTERRA_QUIT_AFTER_FIRST_FRAME. Prints the
-// ratio of the two mean times measured in this run. Runs offscreen unless QT_QPA_PLATFORM says
-// otherwise; the game keeps its save in a temporary data folder.
+// same size, both run with TINTERRA_QUIT_AFTER_FIRST_FRAME, which makes them report the moment
+// of their first frame and quit. Prints the ratio of the two mean times measured in this run. Runs offscreen
+// unless QT_QPA_PLATFORM says otherwise; the game keeps its save in a temporary data folder.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+
+#include "platform/first_frame_report.h"
 
 namespace {
 
@@ -26,14 +28,20 @@ double runToFirstFrame(const QString& program, const QString& dataHome) {
     environment.insert("XDG_DATA_HOME", dataHome);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer timer;
-    timer.start();
+    const auto launched = std::chrono::steady_clock::now().time_since_epoch();
     process.start(program, {});
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
         return -1;
     }
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    // Launch to the frame the program reports, not to its exit.
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        if (const auto frame = tinterra::parseFirstFrame(line.constData())) {
+            const long long start = std::chrono::duration_cast<std::chrono::nanoseconds>(launched).count();
+            return static_cast<double>(*frame - start) / 1e9;
+        }
+    }
+    return -1;
 }
 
 void startUp(benchmark::State& state, const char* name) {

@@ -10,6 +10,7 @@
 #include "app/theme.h"
 #include "main/app_entry.h"
 #include "native/platform_channel_handler.h"
+#include "platform/first_frame_report.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -23,8 +24,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("TINTERRA_QUIT_AFTER_FIRST_FRAME")) {
         // The paint has reached the screen once the event that drew it is over.
         QObject::connect(&tinterra::FirstFrameNotifier::instance(),
-                         &tinterra::FirstFrameNotifier::libraryFramePainted, &application,
-                         [] { QTimer::singleShot(0, [] { QApplication::exit(0); }); });
+                         &tinterra::FirstFrameNotifier::libraryFramePainted, &application, [] {
+                             tinterra::reportFirstFrame();
+                             QTimer::singleShot(0, [] { QApplication::exit(0); });
+                         });
     }
 
     // The desktop answers the game's native requests (data folder, image actions).

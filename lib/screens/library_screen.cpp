@@ -171,8 +171,17 @@ void LibraryScreen::buildBrowsing(const Catalogue& catalogue) {
     resume = new ResumeBanner(container, router, browsing);
     rowsLayout->addWidget(resume);
     const GameLocalizations messages = container.read(localizationsProvider);
+    // Until the Library has been seen once, rows make only the tiles that can be on screen;
+    // the others follow right after that first frame.
+    QSize screen = size().isEmpty() ? window()->size() : size();
+    if (screen.isEmpty()) screen = {theme::metrics::windowWidth, theme::metrics::windowHeight};
+    const int rowsOnScreen = screen.height() / (rowAbove + rowHeight) + 1;
+    const auto tilesAcross = static_cast<std::size_t>(screen.width() / (rowTileSize + rowTileGap) + 2);
     const auto addRow = [&](const QString& title, const std::vector<PictureMeta>& pictures) {
-        auto* row = new PictureRow(container, router, frames, title, pictures, browsing);
+        std::optional<std::size_t> firstTiles;
+        if (!contentPainted)
+            firstTiles = static_cast<int>(pictureRows.size()) < rowsOnScreen ? tilesAcross : 0;
+        auto* row = new PictureRow(container, router, frames, title, pictures, firstTiles, browsing);
         rowsLayout->addWidget(row);
         pictureRows.push_back(row);
     };
@@ -256,7 +265,8 @@ void LibraryScreen::resizeEvent(QResizeEvent* event) {
 }
 
 bool LibraryScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == column && event->type() == QEvent::Paint && firstPaint) {
+    if (watched == column && event->type() == QEvent::Paint && !contentPainted) {
+        contentPainted = true;
         // Painting is still under way; tell once the frame is done, before the work that its
         // paint queued (thumbnails starting to load).
         QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
@@ -265,10 +275,13 @@ bool LibraryScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LibraryScreen::customEvent(QEvent* event) {
-    if (event->type() != QEvent::User || !firstPaint) return;
-    auto callback = std::move(firstPaint);
-    firstPaint = nullptr;
-    callback();
+    if (event->type() != QEvent::User) return;
+    if (firstPaint) {
+        auto callback = std::move(firstPaint);
+        firstPaint = nullptr;
+        callback();
+    }
+    for (PictureRow* row : pictureRows) row->addRemainingTiles();
 }
 
 }  // namespace tinterra

@@ -89,6 +89,7 @@ private:
     SearchResults* found = nullptr;
     QWidget* floating = nullptr;
     std::function<void()> firstPaint;
+    bool contentPainted = false;
 };
 
 }  // namespace tinterra

@@ -21,9 +21,10 @@ int titleLineHeight() {
 }
 }  // namespace
 
-PictureRow::PictureRow(StateContainer& container, Router& router, FrameSource& frames, const QString& title,
-                       const std::vector<PictureMeta>& pictures, QWidget* parent)
-    : QWidget(parent), heading(title) {
+PictureRow::PictureRow(StateContainer& state, Router& appRouter, FrameSource& frames, const QString& title,
+                       const std::vector<PictureMeta>& rowPictures, std::optional<std::size_t> firstTiles,
+                       QWidget* parent)
+    : QWidget(parent), container(state), router(appRouter), pictures(rowPictures), heading(title) {
     setAccessibleName(title);
     if (pictures.empty()) {
         setFixedHeight(0);
@@ -36,17 +37,26 @@ PictureRow::PictureRow(StateContainer& container, Router& router, FrameSource& f
     strip = new ScrollView(Qt::Horizontal, frames, this);
     strip->setFixedHeight(rowHeight);
     auto* list = new QWidget;
-    auto* line = new QHBoxLayout(list);
-    line->setContentsMargins(rowSide, 0, rowSide, 0);
-    line->setSpacing(rowTileGap);
-    for (const PictureMeta& meta : pictures) {
-        auto* tile = new PictureTile(container, router, meta, rowTileSize, list);
-        line->addWidget(tile, 0, Qt::AlignTop);
-        cards.push_back(tile);
-    }
+    tileLine = new QHBoxLayout(list);
+    tileLine->setContentsMargins(rowSide, 0, rowSide, 0);
+    tileLine->setSpacing(rowTileGap);
+    addTiles(firstTiles.value_or(pictures.size()));
     strip->setContent(list);
     column->addWidget(strip);
     setFixedHeight(rowAbove + titleLineHeight() + rowListGap + rowHeight);
+}
+
+void PictureRow::addTiles(std::size_t upTo) {
+    QWidget* list = tileLine->parentWidget();
+    for (std::size_t i = cards.size(); i < std::min(upTo, pictures.size()); ++i) {
+        auto* tile = new PictureTile(container, router, pictures[i], rowTileSize, list);
+        tileLine->addWidget(tile, 0, Qt::AlignTop);
+        cards.push_back(tile);
+    }
+}
+
+void PictureRow::addRemainingTiles() {
+    if (tileLine) addTiles(pictures.size());
 }
 
 void PictureRow::paintEvent(QPaintEvent*) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHBoxLayout>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "catalogue/picture_meta.h"
@@ -19,8 +21,13 @@ class PictureRow : public QWidget {
     Q_OBJECT
 
 public:
+    // With `firstTiles`, only that many tiles are made now and the others by addRemainingTiles():
+    // a screen can show its first frame before making tiles no one sees yet.
     PictureRow(StateContainer& container, Router& router, FrameSource& frames, const QString& title,
-               const std::vector<PictureMeta>& pictures, QWidget* parent = nullptr);
+               const std::vector<PictureMeta>& pictures, std::optional<std::size_t> firstTiles = std::nullopt,
+               QWidget* parent = nullptr);
+
+    void addRemainingTiles();
 
     const QString& title() const { return heading; }
     const std::vector<PictureTile*>& tiles() const { return cards; }
@@ -30,9 +37,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void addTiles(std::size_t upTo);
+
+    StateContainer& container;
+    Router& router;
+    std::vector<PictureMeta> pictures;
     QString heading;
     QString count;
     std::vector<PictureTile*> cards;
+    QHBoxLayout* tileLine = nullptr;
     ScrollView* strip = nullptr;
 };
 
