@@ -18,7 +18,10 @@ SearchResults::SearchResults(StateContainer& state, Router& appRouter, std::vect
     : QWidget(parent), container(state), router(appRouter), pictures(std::move(results)) {
     if (pictures.empty())
         empty = container.read(localizationsProvider).text("common.no_results", {{"query", query}});
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its height follows the width it is given.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 int SearchResults::columnsFor(int screenWidth) {
@@ -40,7 +43,7 @@ int SearchResults::heightForWidth(int width) const {
 }
 
 QSize SearchResults::sizeHint() const {
-    const int width = std::max(this->width(), 1);
+    const int width = this->width() > 0 ? this->width() : theme::metrics::windowWidth;
     return {width, heightForWidth(width)};
 }
 

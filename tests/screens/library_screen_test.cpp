@@ -124,6 +124,9 @@ TEST_F(LibraryFixture, TheResultsGridHasFourColumnsFrom600PixelsOn) {
         EXPECT_EQ(results->tileSize(), expected) << test.width;
         EXPECT_EQ(results->tiles().front()->width(), expected);
         EXPECT_EQ(results->tiles().front()->height(), expected + 84);
+        // Straight under the header, as tall as its rows.
+        EXPECT_EQ(results->geometry().top(), library.header()->geometry().bottom() + 1) << test.width;
+        EXPECT_EQ(results->height(), results->heightForWidth(test.width)) << test.width;
     }
 }
 
