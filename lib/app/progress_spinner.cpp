@@ -8,10 +8,17 @@
 namespace tinterra {
 
 ProgressSpinner::ProgressSpinner(FrameSource& frames, QWidget* parent)
-    : QWidget(parent), ticker(frames, [this](std::chrono::microseconds elapsed) {
-          turned = elapsed;
-          update();
-      }) {
+    : ProgressSpinner(frames, theme::metrics::progressDiameter, theme::metrics::progressStroke, parent) {}
+
+ProgressSpinner::ProgressSpinner(FrameSource& frames, int ringDiameter, double ringStroke, QWidget* parent)
+    : QWidget(parent),
+      ticker(frames,
+             [this](std::chrono::microseconds elapsed) {
+                 turned = elapsed;
+                 update();
+             }),
+      diameter(ringDiameter),
+      stroke(ringStroke) {
     setFixedSize(sizeHint());
     setAccessibleName(QStringLiteral("progress"));
 }
@@ -21,7 +28,7 @@ ProgressSpinner::~ProgressSpinner() {
 }
 
 QSize ProgressSpinner::sizeHint() const {
-    return {theme::metrics::progressDiameter, theme::metrics::progressDiameter};
+    return {diameter, diameter};
 }
 
 void ProgressSpinner::showEvent(QShowEvent* event) {
@@ -38,7 +45,6 @@ void ProgressSpinner::paintEvent(QPaintEvent*) {
     using namespace theme;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double stroke = metrics::progressStroke;
     const QRectF ring = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
     const double turn =
         static_cast<double>(turned.count()) /

@@ -13,6 +13,8 @@ class ProgressSpinner : public QWidget {
 
 public:
     explicit ProgressSpinner(FrameSource& frames, QWidget* parent = nullptr);
+    // A spinner of another size, e.g. inside a small thumbnail.
+    ProgressSpinner(FrameSource& frames, int diameter, double stroke, QWidget* parent = nullptr);
     ~ProgressSpinner() override;
 
     QSize sizeHint() const override;
@@ -26,6 +28,8 @@ protected:
 private:
     FrameTicker ticker;
     std::chrono::microseconds turned{0};
+    int diameter;
+    double stroke;
 };
 
 }  // namespace tinterra

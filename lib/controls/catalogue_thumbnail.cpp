@@ -24,9 +24,9 @@ CatalogueThumbnail::CatalogueThumbnail(StateContainer& stateContainer, PictureMe
       picture(std::move(meta)),
       inColour(colour),
       fit(imageFit),
-      spinner(new ProgressSpinner(appFrames(), this)),
+      spinner(new ProgressSpinner(appFrames(), theme::controls::thumbnailSpinner,
+                                  theme::controls::thumbnailSpinnerStroke, this)),
       retry(new IconButton(theme::controls::refreshIcon, QString(), this)) {
-    spinner->setFixedSize(theme::controls::thumbnailSpinner, theme::controls::thumbnailSpinner);
     connect(retry, &QAbstractButton::clicked, this, &CatalogueThumbnail::reload);
     container.listen(catalogueSourceProvider, this,
                      [this](const std::shared_ptr<CatalogueSource>&) { refresh(); });
