@@ -6,8 +6,8 @@
 #include "app/completed_artwork_providers.h"
 #include "app/filled_button.h"
 #include "app/localizations_provider.h"
-#include "app/theme.h"
 #include "app/text_block.h"
+#include "app/theme.h"
 #include "platform/state_container.h"
 
 namespace tinterra {

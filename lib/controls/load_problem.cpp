@@ -4,11 +4,11 @@
 #include <QVBoxLayout>
 
 #include "app/localizations_provider.h"
+#include "app/text_block.h"
 #include "app/theme.h"
 #include "controls/big_button.h"
 #include "controls/icon_glyph.h"
 #include "controls/pill.h"
-#include "app/text_block.h"
 #include "platform/state_container.h"
 
 namespace tinterra {

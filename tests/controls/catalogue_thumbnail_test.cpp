@@ -101,7 +101,8 @@ TEST_F(ThumbnailTest, AFailedOrUndecodableLoadOffersARetryThatLoadsAgain) {
 }
 
 TEST_F(ThumbnailTest, AThumbnailOutOfViewWaitsUntilItIsScrolledTo) {
-    auto* thumbnail = new CatalogueThumbnail(*container, pictureMeta("owl"), false, ThumbnailFit::contain, &host);
+    auto* thumbnail =
+        new CatalogueThumbnail(*container, pictureMeta("owl"), false, ThumbnailFit::contain, &host);
     thumbnail->setGeometry(0, host.height() + 100, 40, 40);  // below the window's edge
     thumbnail->show();
     testing::settleEvents();
