@@ -107,10 +107,10 @@ void LibraryScreen::applyCatalogue() {
     if (value.hasError()) {
         if (!problem) {
             const GameLocalizations messages = container.read(localizationsProvider);
-            problem = new LoadProblem(container, messages.text("library_screen.the_library_could_not_open"),
-                                      [this] { container.invalidate(catalogueProvider); });
+            problem = new LoadProblem(
+                container, messages.text("library_screen.the_library_could_not_open"),
+                [this] { container.invalidate(catalogueProvider); }, {}, {}, this);
         }
-        problem->setParent(this);
         showOnly(problem);
         return;
     }
