@@ -78,4 +78,11 @@ QFont iconFont(int pixelSize) {
     return font;
 }
 
+QLinearGradient primaryGradient(const QRectF& box) {
+    QLinearGradient gradient(box.topLeft(), box.topRight());
+    gradient.setColorAt(0, theme::controls::buttonGradientStart);
+    gradient.setColorAt(1, theme::controls::buttonGradientEnd);
+    return gradient;
+}
+
 }  // namespace tinterra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QLinearGradient>
 #include <QPalette>
 #include <QString>
 #include <QStringList>
@@ -29,5 +30,8 @@ QFont fontFor(const theme::TextStyle& style);
 
 // The icon font at a pixel size.
 QFont iconFont(int pixelSize);
+
+// The coral-to-orange fill of primary buttons and cards, left to right across `box`.
+QLinearGradient primaryGradient(const QRectF& box);
 
 }  // namespace tinterra

@@ -343,9 +343,7 @@ inline constexpr QColor tagSelectedText = colours::background;
 inline constexpr QColor tagFill = hex(0xFFFFFF, 36);  // white at 14 %
 inline constexpr QColor tagText = colours::lightText;
 
-inline constexpr QColor resumeStart = controls::buttonGradientStart;  // the primary gradient, left ..
-inline constexpr QColor resumeEnd = controls::buttonGradientEnd;      // .. right
-inline constexpr QColor resumeShadow = hex(0xFF6B6B, 89);             // coral at 35 %
+inline constexpr QColor resumeShadow = hex(0xFF6B6B, 89);  // coral at 35 %
 inline constexpr int resumeSide = 20;
 inline constexpr int resumeAbove = 16;
 inline constexpr int resumeBelow = 4;

@@ -1,7 +1,6 @@
 #include "controls/big_button.h"
 
 #include <QFontMetricsF>
-#include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -94,11 +93,8 @@ void BigButton::paintEvent(QPaintEvent*) {
         painter.setBrush(secondaryButtonFill);
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), buttonRadius, buttonRadius);
     } else {
-        QLinearGradient gradient(box.topLeft(), box.topRight());
-        gradient.setColorAt(0, buttonGradientStart);
-        gradient.setColorAt(1, buttonGradientEnd);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(gradient);
+        painter.setBrush(primaryGradient(box));
         painter.drawRoundedRect(box, buttonRadius, buttonRadius);
     }
     if (hasAction() && isDown()) {

@@ -133,8 +133,6 @@ PictureTile::PictureTile(StateContainer& stateContainer, Router& appRouter, Pict
       starsBadge(nullptr),
       stars(nullptr),
       overlay(nullptr) {
-    using namespace theme::controls;
-    setFixedSize(static_cast<int>(std::lround(side)), heightFor(side));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -143,14 +141,12 @@ PictureTile::PictureTile(StateContainer& stateContainer, Router& appRouter, Pict
     progressKnown = true;
 
     image = new CatalogueThumbnail(container, picture, shown.finished, ThumbnailFit::contain, this);
-    image->setGeometry(QRectF(cardOf(side).adjusted(tileInset, tileInset, -tileInset, -tileInset)).toRect());
-    stars = new StarsRow(container, shown.bestStars, starsBadgeStar);
+    stars = new StarsRow(container, shown.bestStars, theme::controls::starsBadgeStar);
     starsBadge = new StarsBadge(stars, this);
-    placeStarsBadge();
     starsBadge->setVisible(shown.showsStars());
     overlay = new Overlay(this);
-    overlay->setGeometry(rect());
     overlay->raise();
+    placeParts();
 
     connect(this, &QAbstractButton::pressed, overlay, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::released, overlay, qOverload<>(&QWidget::update));
@@ -163,6 +159,22 @@ PictureTile::PictureTile(StateContainer& stateContainer, Router& appRouter, Pict
     });
     container.listen(localizationsProvider, this, [this](const GameLocalizations&) { applyTexts(); });
     applyTexts();
+}
+
+void PictureTile::setSize(qreal size) {
+    if (size == side) return;
+    side = size;
+    placeParts();
+    update();
+}
+
+// The tile's size and where its card's parts go for the current side.
+void PictureTile::placeParts() {
+    using namespace theme::controls;
+    setFixedSize(static_cast<int>(std::lround(side)), heightFor(side));
+    image->setGeometry(QRectF(cardOf(side).adjusted(tileInset, tileInset, -tileInset, -tileInset)).toRect());
+    placeStarsBadge();
+    overlay->setGeometry(rect());
 }
 
 int PictureTile::heightFor(qreal size) {

@@ -25,6 +25,8 @@ public:
 
     // The tile's height for a card of `size`: the card and the text under it.
     static int heightFor(qreal size);
+    // A new width keeps the tile, its thumbnail and its loaded image.
+    void setSize(qreal size);
     const PictureMeta& meta() const { return picture; }
 
     // What the card shows of the record.
@@ -61,6 +63,7 @@ private:
     void applyProgress(const PictureProgress* record);
     void applyTexts();
     void placeStarsBadge();
+    void placeParts();
 
     StateContainer& container;
     Router& router;

@@ -1,6 +1,5 @@
 #include "screens/resume_banner.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 
 #include "app/build_theme.h"
@@ -101,11 +100,8 @@ void ResumeBanner::paintEvent(QPaintEvent*) {
     const int margin = SoftShadow::margin(resumeShadowBlur);
     painter.drawImage(card.topLeft() + QPoint(-margin, -margin + resumeShadowOffset),
                       SoftShadow::of(card.size(), resumeRadius, resumeShadowBlur, resumeShadow));
-    QLinearGradient gradient(card.topLeft(), card.topRight());
-    gradient.setColorAt(0, resumeStart);
-    gradient.setColorAt(1, resumeEnd);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(gradient);
+    painter.setBrush(primaryGradient(card));
     painter.drawRoundedRect(card, resumeRadius, resumeRadius);
     if (isDown()) {
         painter.setBrush(theme::colours::pressedInk);

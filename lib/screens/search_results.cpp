@@ -56,17 +56,16 @@ void SearchResults::layTiles() {
     if (pictures.empty()) return;
     const int columns = columnsFor(width());
     const int size = tileWidthFor(width());
-    if (size != tileWidth) {
-        // Tiles have a fixed size: a new width makes new tiles.
-        for (PictureTile* tile : cards) delete tile;
-        cards.clear();
+    if (cards.empty()) {
         for (const PictureMeta& meta : pictures) {
             auto* tile = new PictureTile(container, router, meta, size, this);
             tile->show();
             cards.push_back(tile);
         }
-        tileWidth = size;
     }
+    // A new width resizes the tiles; their thumbnails stay loaded.
+    for (PictureTile* tile : cards) tile->setSize(size);
+    tileWidth = size;
     columnCount = columns;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     for (std::size_t i = 0; i < cards.size(); ++i) {
