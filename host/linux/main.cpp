@@ -6,10 +6,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/first_frame_notifier.h"
 #include "app/theme.h"
 #include "main/app_entry.h"
 #include "native/platform_channel_handler.h"
+#include "platform/first_frame_notifier.h"
 #include "platform/first_frame_report.h"
 
 int main(int argc, char** argv) {

@@ -4,12 +4,15 @@
 #include "state/storage_providers.h"
 
 namespace tinterra {
-namespace {
 
-QCoro::Task<void> loadThenRefresh(std::shared_ptr<CatalogueSource> source) {
+QCoro::Task<void> loadThenRefresh(std::shared_ptr<CatalogueSource> source, FirstFrameNotifier& launch) {
     try {
         auto loading = source->loadCatalogue();
         co_await std::move(loading);
+        // Asking the content service sets up the network first, which would hold up the
+        // Library's first frame.
+        auto settled = launch.startupSettled();
+        co_await std::move(settled);
         auto refreshing = source->refreshCatalogue();
         co_await std::move(refreshing);
     } catch (...) {
@@ -17,13 +20,11 @@ QCoro::Task<void> loadThenRefresh(std::shared_ptr<CatalogueSource> source) {
     }
 }
 
-}  // namespace
-
 const Provider<std::shared_ptr<CatalogueSource>> catalogueSourceProvider(
     "catalogueSourceProvider", [](Ref& ref) -> std::shared_ptr<CatalogueSource> {
         const std::shared_ptr<AppStorage> storage = ref.watch(appStorageProvider);
         std::shared_ptr<CatalogueSource> source = CdnCatalogueSource::create(storage->sharedBackend());
-        loadThenRefresh(source);
+        loadThenRefresh(source, FirstFrameNotifier::instance());
         return source;
     });
 

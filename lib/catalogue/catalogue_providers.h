@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "catalogue/catalogue_source.h"
+#include "platform/first_frame_notifier.h"
 #include "platform/state_container.h"
 
 namespace tinterra {
@@ -11,6 +12,10 @@ namespace tinterra {
 // The catalogue source on the open save's storage. Creating it starts the first load and then a
 // refresh; their failures are dropped (the game works with what it has).
 extern const Provider<std::shared_ptr<CatalogueSource>> catalogueSourceProvider;
+
+// What creating that entry starts: the first load, then, once the launch has settled (its first
+// frame is on screen), a refresh. Failures of either are dropped.
+QCoro::Task<void> loadThenRefresh(std::shared_ptr<CatalogueSource> source, FirstFrameNotifier& launch);
 
 // The current catalogue; recomputed whenever the source tells of a change.
 extern const AsyncProvider<CataloguePtr> catalogueProvider;

@@ -8,17 +8,18 @@
 #include "app/app_fonts.h"
 #include "app/app_frames.h"
 #include "app/build_theme.h"
-#include "app/first_frame_notifier.h"
 #include "app/localizations_provider.h"
 #include "app/theme.h"
 #include "l10n/locale_resolution.h"
 #include "main/storage_bootstrap.h"
 #include "main/tinterra_app.h"
+#include "platform/first_frame_notifier.h"
 #include "state/storage_providers.h"
 
 using namespace tinterra;
 
 extern "C" void tinterra_main(QWidget* view) {
+    FirstFrameNotifier::instance().expectFirstFrame(theme::durations::startupPatience);
     const std::string locale = resolvePreferredLocales(preferredLocales());
     loadFontsFor(locale);
     // The language list names every language in its own script: the other fonts come a moment

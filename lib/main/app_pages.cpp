@@ -1,11 +1,11 @@
 #include <QVBoxLayout>
 
-#include "app/first_frame_notifier.h"
 #include "app/icon_button.h"
 #include "app/localizations_provider.h"
 #include "app/theme.h"
 #include "app/title_page.h"
 #include "main/tinterra_app.h"
+#include "platform/first_frame_notifier.h"
 #include "platform/state_container.h"
 #include "screens/library_screen.h"
 

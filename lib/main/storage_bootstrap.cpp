@@ -41,13 +41,19 @@ StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSo
     pages = new QStackedLayout(this);
     pages->setContentsMargins(0, 0, 0, 0);
     startPage = new QWidget(this);
-    auto* centre = new QVBoxLayout(startPage);
+    centre = new QVBoxLayout(startPage);
     centre->setContentsMargins(metrics::pageMargin, metrics::pageMargin, metrics::pageMargin,
                                metrics::pageMargin);
     centre->addStretch(1);
     spinner = new ProgressSpinner(frames, startPage);
     centre->addWidget(spinner, 0, Qt::AlignHCenter);
+    centre->addStretch(1);
+    pages->addWidget(startPage);
+    open();
+}
 
+void StorageBootstrap::buildFailurePanel() {
+    using namespace theme;
     failurePanel = new QWidget(startPage);
     auto* failure = new QVBoxLayout(failurePanel);
     failure->setContentsMargins(0, 0, 0, 0);
@@ -62,13 +68,9 @@ StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSo
     failure->addWidget(message);
     retry = new FilledButton(QString(), failurePanel);
     failure->addWidget(retry, 0, Qt::AlignHCenter);
-    centre->addWidget(failurePanel);
-    centre->addStretch(1);
-    pages->addWidget(startPage);
-
+    centre->insertWidget(centre->indexOf(spinner) + 1, failurePanel);
     connect(retry, &QAbstractButton::clicked, this, &StorageBootstrap::open);
     retranslate();
-    open();
 }
 
 void StorageBootstrap::retranslate() {
@@ -82,13 +84,15 @@ void StorageBootstrap::retranslate() {
 
 void StorageBootstrap::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange && current != Stage::opened) retranslate();
+    if (event->type() == QEvent::LocaleChange && failurePanel && current != Stage::opened) retranslate();
 }
 
 void StorageBootstrap::showStage(Stage stage) {
     current = stage;
+    // The message and its button are made at the first failure: most launches never need them.
+    if (stage == Stage::failed && !failurePanel) buildFailurePanel();
     spinner->setVisible(stage == Stage::opening);
-    failurePanel->setVisible(stage == Stage::failed);
+    if (failurePanel) failurePanel->setVisible(stage == Stage::failed);
 }
 
 void StorageBootstrap::open() {
@@ -117,6 +121,7 @@ void StorageBootstrap::handOver(std::shared_ptr<AppStorage> storage) {
     startPage->hide();
     startPage->deleteLater();
     spinner = nullptr;
+    centre = nullptr;
     failurePanel = nullptr;
     message = nullptr;
     retry = nullptr;

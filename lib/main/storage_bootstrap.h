@@ -10,6 +10,7 @@
 
 class QLabel;
 class QStackedLayout;
+class QVBoxLayout;
 
 namespace tinterra {
 
@@ -49,6 +50,7 @@ protected:
 
 private:
     void showStage(Stage stage);
+    void buildFailurePanel();
     void retranslate();
     void handOver(std::shared_ptr<AppStorage> storage);
 
@@ -57,10 +59,11 @@ private:
     Stage current = Stage::opening;
     QStackedLayout* pages;
     QWidget* startPage;
+    QVBoxLayout* centre;
     ProgressSpinner* spinner;
-    QWidget* failurePanel;
-    QLabel* message;
-    FilledButton* retry;
+    QWidget* failurePanel = nullptr;
+    QLabel* message = nullptr;
+    FilledButton* retry = nullptr;
     StateContainer* scope = nullptr;
     QWidget* appRoot = nullptr;
     int attempt = 0;

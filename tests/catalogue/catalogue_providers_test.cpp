@@ -11,6 +11,7 @@
 #include "state/daily_picture.h"
 #include "state/local_clock.h"
 #include "support/run_task.h"
+#include "support/test_support.h"
 
 namespace tinterra {
 namespace {
@@ -20,7 +21,7 @@ using testing::awaitError;
 using testing::awaitValue;
 using testing::samplePicture;
 
-// Shipped pictures that count how often the catalogue is loaded.
+// Shipped pictures that count how often the catalogue is loaded and refreshed.
 class CountingSource : public AssetCatalogueSource {
 public:
     using AssetCatalogueSource::AssetCatalogueSource;
@@ -28,7 +29,12 @@ public:
         ++loads;
         co_return readCatalogue();
     }
+    QCoro::Task<CataloguePtr> refreshCatalogue() override {
+        ++refreshes;
+        co_return readCatalogue();
+    }
     int loads = 0;
+    int refreshes = 0;
 };
 
 class CatalogueProvidersTest : public ::testing::Test {
@@ -75,6 +81,25 @@ TEST_F(CatalogueProvidersTest, DailyPictureMovesOnAtMidnight) {
     clock->advance(2min);
     container->flush();
     EXPECT_EQ(awaitValue(container->future(dailyPictureProvider)).id, "a");  // 16 January: 108 mod 3 = 0
+}
+
+TEST_F(CatalogueProvidersTest, RefreshWaitsUntilTheLaunchHasSettled) {
+    FirstFrameNotifier launch;
+    launch.expectFirstFrame(1h);
+    loadThenRefresh(source, launch);
+    testing::settleEvents();
+    EXPECT_EQ(source->loads, 1);
+    EXPECT_EQ(source->refreshes, 0);
+
+    launch.libraryPainted();
+    EXPECT_TRUE(testing::waitUntil([&] { return source->refreshes == 1; }));
+}
+
+TEST_F(CatalogueProvidersTest, RefreshFollowsTheLoadWhenNoLaunchIsWaiting) {
+    FirstFrameNotifier launch;
+    loadThenRefresh(source, launch);
+    EXPECT_TRUE(testing::waitUntil([&] { return source->refreshes == 1; }));
+    EXPECT_EQ(source->loads, 1);
 }
 
 }  // namespace
