@@ -6,13 +6,12 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
-#include <optional>
 
 namespace tinterra {
 
 namespace {
 
-QTextOption wrapping(Qt::LayoutDirection direction, Qt::Alignment alignment = Qt::AlignLeading) {
+QTextOption wrapping(Qt::LayoutDirection direction, Qt::Alignment alignment) {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(direction);
@@ -24,44 +23,29 @@ QTextOption wrapping(Qt::LayoutDirection direction, Qt::Alignment alignment = Qt
 
 // Line heights come from the layout, so a line in a fallback script (Arabic, Devanagari) gets
 // the room its taller font needs.
-qreal wrappedTextHeight(const QString& text, const QFont& font, qreal width, int maxLines) {
-    QTextLayout layout(text, font);
-    layout.setTextOption(wrapping(Qt::LeftToRight));
-    layout.beginLayout();
-    qreal height = 0;
-    int count = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        height += line.height();
-        if (maxLines > 0 && ++count == maxLines) break;
-    }
-    layout.endLayout();
-    return std::max(height, QFontMetricsF(font).lineSpacing());
-}
-
-void drawWrappedText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
-                     int maxLines, Qt::Alignment alignment, Qt::LayoutDirection direction) {
+WrappedText::WrappedText(const QString& text, const QFont& textFont, qreal lineWidth, int maxLines,
+                         Qt::Alignment lineAlignment, Qt::LayoutDirection textDirection)
+    : layout(std::make_unique<QTextLayout>(text, textFont)),
+      font(textFont),
+      width(lineWidth),
+      alignment(lineAlignment),
+      direction(textDirection) {
     const QFontMetricsF metrics(font);
-    painter.save();
-    painter.setFont(font);
-    painter.setLayoutDirection(direction);
-    // Full lines are drawn as the layout broke them, so their shaping and bidirectional order
-    // are the ones that were measured; only an elided last line is drawn as a new run.
-    QTextLayout layout(text, font);
-    layout.setTextOption(wrapping(direction, alignment));
-    layout.beginLayout();
+    layout->setTextOption(wrapping(direction, alignment));
+    layout->beginLayout();
     qreal y = 0;
     int count = 0;
-    std::optional<QString> elided;
     while (true) {
-        QTextLine line = layout.createLine();
+        QTextLine line = layout->createLine();
         if (!line.isValid()) break;
-        line.setLineWidth(box.width());
+        line.setLineWidth(width);
         ++count;
+        linesHeight += line.height();
         if (maxLines > 0 && count == maxLines && line.textStart() + line.textLength() < text.size()) {
-            elided = metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, box.width());
+            // Full lines are drawn as the layout broke them, so their shaping and bidirectional
+            // order are the ones that were measured; only the shortened last line is a new run.
+            elided = metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            elidedTop = y;
             line.setNumColumns(0);
             break;
         }
@@ -69,17 +53,34 @@ void drawWrappedText(QPainter& painter, const QRectF& box, const QString& text, 
         y += line.height();
         if (maxLines > 0 && count == maxLines) break;
     }
-    layout.endLayout();
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        if (elided && i == layout.lineCount() - 1) break;
-        line.draw(&painter, box.topLeft());
-    }
+    layout->endLayout();
+    linesHeight = std::max(linesHeight, metrics.lineSpacing());
+}
+
+WrappedText::~WrappedText() = default;
+WrappedText::WrappedText(WrappedText&&) noexcept = default;
+WrappedText& WrappedText::operator=(WrappedText&&) noexcept = default;
+
+void WrappedText::draw(QPainter& painter, QPointF topLeft) const {
+    painter.save();
+    painter.setFont(font);
+    painter.setLayoutDirection(direction);
+    const int full = layout->lineCount() - (elided ? 1 : 0);
+    for (int i = 0; i < full; ++i) layout->lineAt(i).draw(&painter, topLeft);
     if (elided) {
-        const QRectF lineBox(box.left(), box.top() + y, box.width(), metrics.lineSpacing());
+        const QRectF lineBox(topLeft.x(), topLeft.y() + elidedTop, width, QFontMetricsF(font).lineSpacing());
         painter.drawText(lineBox, static_cast<int>(alignment | Qt::AlignTop) | Qt::TextSingleLine, *elided);
     }
     painter.restore();
+}
+
+qreal wrappedTextHeight(const QString& text, const QFont& font, qreal width, int maxLines) {
+    return WrappedText(text, font, width, maxLines, Qt::AlignLeading, Qt::LeftToRight).height();
+}
+
+void drawWrappedText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
+                     int maxLines, Qt::Alignment alignment, Qt::LayoutDirection direction) {
+    WrappedText(text, font, box.width(), maxLines, alignment, direction).draw(painter, box.topLeft());
 }
 
 }  // namespace tinterra

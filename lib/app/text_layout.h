@@ -3,10 +3,39 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <memory>
+#include <optional>
 
 class QPainter;
+class QTextLayout;
 
 namespace tinterra {
+
+// Text wrapped to a width, at most `maxLines` lines (0: no limit), the last one ending in an
+// ellipsis when the text goes on; each line aligned by `alignment` (horizontal flags). It is laid
+// out once and can then be measured and drawn as often as needed.
+class WrappedText {
+public:
+    WrappedText(const QString& text, const QFont& font, qreal width, int maxLines, Qt::Alignment alignment,
+                Qt::LayoutDirection direction);
+    ~WrappedText();
+    WrappedText(WrappedText&&) noexcept;
+    WrappedText& operator=(WrappedText&&) noexcept;
+
+    // The height of the lines, at least one line of the font.
+    qreal height() const { return linesHeight; }
+    void draw(QPainter& painter, QPointF topLeft) const;
+
+private:
+    std::unique_ptr<QTextLayout> layout;
+    QFont font;
+    qreal width;
+    Qt::Alignment alignment;
+    Qt::LayoutDirection direction;
+    std::optional<QString> elided;  // the last line, shortened
+    qreal elidedTop = 0;
+    qreal linesHeight = 0;
+};
 
 // The height that `text` takes when wrapped to `width`, at most `maxLines` lines.
 qreal wrappedTextHeight(const QString& text, const QFont& font, qreal width, int maxLines);

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "app/build_theme.h"
 #include "app/localizations_provider.h"
@@ -25,6 +27,37 @@ namespace {
 
 QRectF cardOf(qreal size) {
     return {0, 0, size, size};
+}
+
+// The card under the thumbnail with its shadow. Every tile of a list has the same, so it is drawn
+// once into an image that reaches `SoftShadow::margin` past the card on every side.
+QImage cardImage(qreal side, qreal pixelRatio) {
+    using namespace theme::controls;
+    using Key = std::pair<qreal, qreal>;
+    static std::map<Key, QImage> made;
+    const Key key{side, pixelRatio};
+    if (const auto found = made.find(key); found != made.end()) return found->second;
+    if (made.size() > 8) made.clear();
+
+    const int margin = SoftShadow::margin(tileShadowBlur);
+    const auto pixels = static_cast<int>(std::lround(side));
+    const QSize logical(pixels + 2 * margin, pixels + 2 * margin + tileShadowOffset);
+    QImage image(logical * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawImage(QPointF(0, tileShadowOffset),
+                      SoftShadow::of(QSize(pixels, pixels), tileRadius, tileShadowBlur, tileShadow));
+    const QRectF card = cardOf(side).translated(margin, margin);
+    QLinearGradient gradient(card.topLeft(), card.bottomRight());
+    gradient.setColorAt(0, tileGradientStart);
+    gradient.setColorAt(1, tileGradientEnd);
+    painter.setPen(QPen(tileBorder, 1));
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), tileRadius, tileRadius);
+    painter.end();
+    return made.emplace(key, std::move(image)).first->second;
 }
 
 }  // namespace
@@ -225,6 +258,7 @@ void PictureTile::applyTexts() {
     details = messages.text("common.tile_details",
                             {{QStringLiteral("size"), sizeText}, {QStringLiteral("difficulty"), difficulty}});
     animatedText = messages.text("picture_tile.animated");
+    texts.reset();
     setText(title);
     setAccessibleName(messages.text("common.picture_a11y", {{QStringLiteral("title"), title},
                                                             {QStringLiteral("difficulty"), difficulty},
@@ -255,29 +289,21 @@ void PictureTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = cardOf(side);
-
-    const QSize cardPixels(static_cast<int>(std::lround(side)), static_cast<int>(std::lround(side)));
     const int margin = SoftShadow::margin(tileShadowBlur);
-    painter.drawImage(QPointF(-margin, tileShadowOffset - margin),
-                      SoftShadow::of(cardPixels, tileRadius, tileShadowBlur, tileShadow));
+    painter.drawImage(QPointF(-margin, -margin), cardImage(side, devicePixelRatioF()));
 
-    QLinearGradient gradient(card.topLeft(), card.bottomRight());
-    gradient.setColorAt(0, tileGradientStart);
-    gradient.setColorAt(1, tileGradientEnd);
-    painter.setPen(QPen(tileBorder, 1));
-    painter.setBrush(gradient);
-    painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), tileRadius, tileRadius);
-
-    const QFont titleFont = fontFor(tileTitle);
-    const QFont detailsFont = fontFor(tileDetails);
+    if (!texts || texts->width != side || texts->direction != layoutDirection()) {
+        const Qt::LayoutDirection direction = layoutDirection();
+        texts = std::make_unique<Texts>(Texts{
+            side, direction,
+            WrappedText(title, fontFor(tileTitle), side, tileTextMaxLines, Qt::AlignLeading, direction),
+            WrappedText(details, fontFor(tileDetails), side, tileTextMaxLines, Qt::AlignLeading, direction)});
+    }
     const qreal textTop = card.bottom() + tileTextGap;
-    const qreal titleHeight = wrappedTextHeight(title, titleFont, side, tileTextMaxLines);
     painter.setPen(tileTitle.colour);
-    drawWrappedText(painter, QRectF(0, textTop, side, titleHeight), title, titleFont, tileTextMaxLines,
-                    Qt::AlignLeading, layoutDirection());
+    texts->title.draw(painter, QPointF(0, textTop));
     painter.setPen(tileDetails.colour);
-    drawWrappedText(painter, QRectF(0, textTop + titleHeight, side, height() - textTop - titleHeight),
-                    details, detailsFont, tileTextMaxLines, Qt::AlignLeading, layoutDirection());
+    texts->details.draw(painter, QPointF(0, textTop + texts->title.height()));
 
     if (hasFocus() && keyboardFocus) {
         painter.setPen(QPen(theme::colours::lightText, 2));

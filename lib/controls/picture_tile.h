@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <memory>
 
+#include "app/text_layout.h"
 #include "catalogue/picture_meta.h"
 
 namespace tinterra {
@@ -75,6 +77,14 @@ private:
     QString title;
     QString details;
     QString animatedText;
+    // The title and the details laid out for the width and direction they were drawn with.
+    struct Texts {
+        qreal width;
+        Qt::LayoutDirection direction;
+        WrappedText title;
+        WrappedText details;
+    };
+    std::unique_ptr<Texts> texts;
     CatalogueThumbnail* image;
     StarsBadge* starsBadge;
     StarsRow* stars;

@@ -7,9 +7,11 @@
 #include <unicode/plurrule.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
+#include <unicode/uloc.h>
 
 #include <QDateTime>
 #include <algorithm>
+#include <mutex>
 
 #include "l10n/bidi_isolation.h"
 #include "l10n/english_catalog.h"
@@ -22,23 +24,24 @@ QString toQString(const icu::UnicodeString& text) {
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
-template <typename AvailableLocales>
-bool knownTo(const std::string& name, AvailableLocales available) {
-    int32_t count = 0;
-    const icu::Locale* locales = available(count);
-    return std::any_of(locales, locales + count, [&](const icu::Locale& l) { return name == l.getName(); });
+// ICU's number and date formatters both offer every installed locale. The names are read as
+// they are: building a Locale object for each of the several hundred takes milliseconds.
+bool knownToIcu(const std::string& name) {
+    for (int32_t i = 0, count = uloc_countAvailable(); i < count; ++i) {
+        if (name == uloc_getAvailable(i)) return true;
+    }
+    return false;
 }
 
-// The tag as an ICU locale name that the formatter knows: the name itself, its canonical
-// form, or its language alone; English when none is known.
-template <typename AvailableLocales>
-std::string reduceToKnownLocale(const std::string& tag, AvailableLocales available) {
+// The tag as an ICU locale name that the formatters know: the name itself, its canonical form,
+// or its language alone; English when none is known.
+std::string reduceToKnownLocale(const std::string& tag) {
     std::string name = tag;
     std::replace(name.begin(), name.end(), '-', '_');
     const icu::Locale canonical = icu::Locale::createCanonical(name.c_str());
     for (const std::string& candidate :
          {name, std::string(canonical.getName()), std::string(canonical.getLanguage())}) {
-        if (!candidate.empty() && knownTo(candidate, available)) return candidate;
+        if (!candidate.empty() && knownToIcu(candidate)) return candidate;
     }
     return "en";
 }
@@ -67,51 +70,81 @@ bool isInteger(const QVariant& value) {
 
 }  // namespace
 
+// The ICU formatters of one locale. Each group is made at its first use: making them all takes
+// longer than a frame, and most screens need only plain numbers.
 struct GameLocalizations::Formatters {
-    std::string formatLocale;
-    std::string dateLocale;
-    icu::number::LocalizedNumberFormatter decimal;
-    icu::number::LocalizedNumberFormatter twoDigits;
-    std::unique_ptr<icu::NumberFormat> percent;
-    std::unique_ptr<icu::DateFormat> date;
-    std::unique_ptr<icu::PluralRules> plurals;
+    struct Numbers {
+        std::string locale;
+        icu::number::LocalizedNumberFormatter decimal;
+        icu::number::LocalizedNumberFormatter twoDigits;
+    };
+    struct Dates {
+        std::string locale;
+        std::unique_ptr<icu::DateFormat> date;
+    };
 
-    explicit Formatters(const std::string& localeTag) {
-        formatLocale = reduceToKnownLocale(
-            localeTag, [](int32_t& n) { return icu::NumberFormat::getAvailableLocales(n); });
-        dateLocale = reduceToKnownLocale(localeTag,
-                                         [](int32_t& n) { return icu::DateFormat::getAvailableLocales(n); });
-        const icu::Locale numberLocale(formatLocale.c_str());
-        decimal = icu::number::NumberFormatter::withLocale(numberLocale);
-        twoDigits = icu::number::NumberFormatter::with()
-                        .integerWidth(icu::number::IntegerWidth::zeroFillTo(2))
-                        .grouping(UNUM_GROUPING_OFF)
-                        .precision(icu::number::Precision::integer())
-                        .locale(numberLocale);
-        UErrorCode status = U_ZERO_ERROR;
-        percent.reset(icu::NumberFormat::createPercentInstance(numberLocale, status));
-        if (U_FAILURE(status)) percent.reset();
+    explicit Formatters(std::string localeTag) : tag(std::move(localeTag)) {}
 
-        const icu::Locale calendarLocale(dateLocale.c_str());
-        status = U_ZERO_ERROR;
-        std::unique_ptr<icu::DateTimePatternGenerator> patterns(
-            icu::DateTimePatternGenerator::createInstance(calendarLocale, status));
-        if (U_SUCCESS(status)) {
+    const Numbers& numbers() const {
+        std::call_once(numbersMade, [this] {
+            numberFormats.locale = reduceToKnownLocale(tag);
+            const icu::Locale locale(numberFormats.locale.c_str());
+            numberFormats.decimal = icu::number::NumberFormatter::withLocale(locale);
+            numberFormats.twoDigits = icu::number::NumberFormatter::with()
+                                          .integerWidth(icu::number::IntegerWidth::zeroFillTo(2))
+                                          .grouping(UNUM_GROUPING_OFF)
+                                          .precision(icu::number::Precision::integer())
+                                          .locale(locale);
+        });
+        return numberFormats;
+    }
+
+    const icu::NumberFormat* percent() const {
+        std::call_once(percentMade, [this] {
+            UErrorCode status = U_ZERO_ERROR;
+            percentFormat.reset(
+                icu::NumberFormat::createPercentInstance(icu::Locale(numbers().locale.c_str()), status));
+            if (U_FAILURE(status)) percentFormat.reset();
+        });
+        return percentFormat.get();
+    }
+
+    const Dates& dates() const {
+        std::call_once(datesMade, [this] {
+            dateFormats.locale = reduceToKnownLocale(tag);
+            const icu::Locale calendarLocale(dateFormats.locale.c_str());
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<icu::DateTimePatternGenerator> patterns(
+                icu::DateTimePatternGenerator::createInstance(calendarLocale, status));
+            if (U_FAILURE(status)) return;
             const icu::UnicodeString pattern = patterns->getBestPattern(u"yMMMMEEEEd", status);
             auto format = std::make_unique<icu::SimpleDateFormat>(pattern, calendarLocale, status);
-            if (U_SUCCESS(status)) {
-                // Dates are calendar days: format them in UTC so no time zone can shift the day.
-                format->adoptTimeZone(icu::TimeZone::createTimeZone(u"UTC"));
-                date = std::move(format);
-            }
-        }
-
-        status = U_ZERO_ERROR;
-        std::string pluralName = localeTag;
-        std::replace(pluralName.begin(), pluralName.end(), '-', '_');
-        plurals.reset(icu::PluralRules::forLocale(icu::Locale(pluralName.c_str()), status));
-        if (U_FAILURE(status)) plurals.reset();
+            if (U_FAILURE(status)) return;
+            // Dates are calendar days: format them in UTC so no time zone can shift the day.
+            format->adoptTimeZone(icu::TimeZone::createTimeZone(u"UTC"));
+            dateFormats.date = std::move(format);
+        });
+        return dateFormats;
     }
+
+    const icu::PluralRules* plurals() const {
+        std::call_once(pluralsMade, [this] {
+            UErrorCode status = U_ZERO_ERROR;
+            std::string name = tag;
+            std::replace(name.begin(), name.end(), '-', '_');
+            pluralRules.reset(icu::PluralRules::forLocale(icu::Locale(name.c_str()), status));
+            if (U_FAILURE(status)) pluralRules.reset();
+        });
+        return pluralRules.get();
+    }
+
+private:
+    std::string tag;
+    mutable std::once_flag numbersMade, percentMade, datesMade, pluralsMade;
+    mutable Numbers numberFormats;
+    mutable std::unique_ptr<icu::NumberFormat> percentFormat;
+    mutable Dates dateFormats;
+    mutable std::unique_ptr<icu::PluralRules> pluralRules;
 };
 
 GameLocalizations::GameLocalizations(std::string localeTag, std::shared_ptr<const Catalog> catalog)
@@ -133,9 +166,10 @@ std::string GameLocalizations::pluralCategory(double n) const {
     if (n == 0) return "zero";
     if (n == 1) return "one";
     if (n == 2) return "two";
-    if (!formatters->plurals) return "other";
+    const icu::PluralRules* rules = formatters->plurals();
+    if (!rules) return "other";
     std::string category;
-    formatters->plurals->select(n).toUTF8String(category);
+    rules->select(n).toUTF8String(category);
     return category;
 }
 
@@ -188,9 +222,9 @@ QString GameLocalizations::numberText(const QVariant& value) const {
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString formatted;
     if (isInteger(value) && value.typeId() != QMetaType::ULongLong) {
-        formatted = formatters->decimal.formatInt(value.toLongLong(), status).toString(status);
+        formatted = formatters->numbers().decimal.formatInt(value.toLongLong(), status).toString(status);
     } else {
-        formatted = formatters->decimal.formatDouble(value.toDouble(), status).toString(status);
+        formatted = formatters->numbers().decimal.formatDouble(value.toDouble(), status).toString(status);
     }
     return U_SUCCESS(status) ? toQString(formatted) : value.toString();
 }
@@ -200,9 +234,10 @@ QString GameLocalizations::number(double n) const {
 }
 
 QString GameLocalizations::percent(double fraction) const {
-    if (!formatters->percent) return QString::number(fraction * 100) + u'%';
+    const icu::NumberFormat* format = formatters->percent();
+    if (!format) return QString::number(fraction * 100) + u'%';
     icu::UnicodeString formatted;
-    formatters->percent->format(fraction, formatted);
+    format->format(fraction, formatted);
     return toQString(formatted);
 }
 
@@ -210,7 +245,8 @@ QString GameLocalizations::duration(qint64 milliseconds) const {
     const qint64 ms = std::max<qint64>(milliseconds, 0);
     const auto twoDigits = [&](qint64 value) {
         UErrorCode status = U_ZERO_ERROR;
-        const icu::UnicodeString formatted = formatters->twoDigits.formatInt(value, status).toString(status);
+        const icu::UnicodeString formatted =
+            formatters->numbers().twoDigits.formatInt(value, status).toString(status);
         return U_SUCCESS(status) ? toQString(formatted) : QString::number(value).rightJustified(2, u'0');
     };
     return isolateLeftToRight(twoDigits(ms / 60000) + u':' + twoDigits((ms / 1000) % 60));
@@ -221,10 +257,11 @@ QString GameLocalizations::size(int width, int height) const {
 }
 
 QString GameLocalizations::date(const QDate& day) const {
-    if (!day.isValid() || !formatters->date) return QString();
+    const icu::DateFormat* format = formatters->dates().date.get();
+    if (!day.isValid() || !format) return QString();
     const QDateTime noon(day, QTime(12, 0), Qt::UTC);
     icu::UnicodeString formatted;
-    formatters->date->format(static_cast<UDate>(noon.toMSecsSinceEpoch()), formatted);
+    format->format(static_cast<UDate>(noon.toMSecsSinceEpoch()), formatted);
     return toQString(formatted);
 }
 
@@ -245,11 +282,11 @@ bool GameLocalizations::rtl() const {
 }
 
 const std::string& GameLocalizations::formatLocale() const {
-    return formatters->formatLocale;
+    return formatters->numbers().locale;
 }
 
 const std::string& GameLocalizations::dateLocale() const {
-    return formatters->dateLocale;
+    return formatters->dates().locale;
 }
 
 }  // namespace tinterra
