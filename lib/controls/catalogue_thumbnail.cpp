@@ -19,15 +19,7 @@ namespace tinterra {
 
 CatalogueThumbnail::CatalogueThumbnail(StateContainer& stateContainer, PictureMeta meta, bool colour,
                                        ThumbnailFit imageFit, QWidget* parent)
-    : QWidget(parent),
-      container(stateContainer),
-      picture(std::move(meta)),
-      inColour(colour),
-      fit(imageFit),
-      spinner(new ProgressSpinner(appFrames(), theme::controls::thumbnailSpinner,
-                                  theme::controls::thumbnailSpinnerStroke, this)),
-      retry(new IconButton(theme::controls::refreshIcon, QString(), this)) {
-    connect(retry, &QAbstractButton::clicked, this, &CatalogueThumbnail::reload);
+    : QWidget(parent), container(stateContainer), picture(std::move(meta)), inColour(colour), fit(imageFit) {
     container.listen(catalogueSourceProvider, this,
                      [this](const std::shared_ptr<CatalogueSource>&) { refresh(); });
     container.listen(localizationsProvider, this, [this](const GameLocalizations&) { applyTexts(); });
@@ -110,9 +102,22 @@ void CatalogueThumbnail::settle(std::uint64_t ticket, std::optional<QByteArray> 
     showState();
 }
 
+// The spinner and the retry button are made the first time they show: a long list has many
+// thumbnails, most of which never need either.
 void CatalogueThumbnail::showState() {
-    spinner->setVisible(state == LoadState::loading);
-    retry->setVisible(state == LoadState::failed);
+    if (state == LoadState::loading && !spinner) {
+        spinner = new ProgressSpinner(appFrames(), theme::controls::thumbnailSpinner,
+                                      theme::controls::thumbnailSpinnerStroke, this);
+        placeChildren();
+    }
+    if (state == LoadState::failed && !retry) {
+        retry = new IconButton(theme::controls::refreshIcon, QString(), this);
+        connect(retry, &QAbstractButton::clicked, this, &CatalogueThumbnail::reload);
+        applyTexts();
+        placeChildren();
+    }
+    if (spinner) spinner->setVisible(state == LoadState::loading);
+    if (retry) retry->setVisible(state == LoadState::failed);
     update();
 }
 
@@ -120,6 +125,7 @@ void CatalogueThumbnail::applyTexts() {
     const GameLocalizations messages = container.read(localizationsProvider);
     const QString title = messages.picture(picture.id, QString::fromStdString(picture.title));
     setAccessibleName(title);
+    if (!retry) return;
     const QString retryText = messages.text("common.retry_picture", {{QStringLiteral("title"), title}});
     retry->setToolTip(retryText);
     retry->setAccessibleName(retryText);
@@ -127,8 +133,12 @@ void CatalogueThumbnail::applyTexts() {
 
 void CatalogueThumbnail::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    spinner->move((width() - spinner->width()) / 2, (height() - spinner->height()) / 2);
-    retry->move((width() - retry->width()) / 2, (height() - retry->height()) / 2);
+    placeChildren();
+}
+
+void CatalogueThumbnail::placeChildren() {
+    for (QWidget* child : std::initializer_list<QWidget*>{spinner, retry})
+        if (child) child->move((width() - child->width()) / 2, (height() - child->height()) / 2);
 }
 
 QRectF CatalogueThumbnail::imageBox() const {

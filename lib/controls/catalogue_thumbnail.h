@@ -41,6 +41,7 @@ public:
 
     LoadState loadState() const { return state; }
     const QImage& image() const { return decoded; }
+    // Made at the first failed load; null before.
     IconButton* retryButton() const { return retry; }
     // Forgets the load (finished or not) and starts a new one.
     void reload();
@@ -59,6 +60,7 @@ private:
     void forgetLoad();
     void showState();
     void applyTexts();
+    void placeChildren();
     QRectF imageBox() const;
 
     StateContainer& container;
@@ -72,8 +74,8 @@ private:
     LoadState state = LoadState::notStarted;
     QImage decoded;
     QImage scaled;  // `decoded` at the size it was last drawn
-    ProgressSpinner* spinner;
-    IconButton* retry;
+    ProgressSpinner* spinner = nullptr;
+    IconButton* retry = nullptr;
 };
 
 }  // namespace tinterra

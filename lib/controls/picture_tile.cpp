@@ -174,12 +174,10 @@ PictureTile::PictureTile(StateContainer& stateContainer, Router& appRouter, Pict
     progressKnown = true;
 
     image = new CatalogueThumbnail(container, picture, shown.finished, ThumbnailFit::contain, this);
-    stars = new StarsRow(container, shown.bestStars, theme::controls::starsBadgeStar);
-    starsBadge = new StarsBadge(stars, this);
-    starsBadge->setVisible(shown.showsStars());
     overlay = new Overlay(this);
     overlay->raise();
     placeParts();
+    applyStars();
 
     connect(this, &QAbstractButton::pressed, overlay, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::released, overlay, qOverload<>(&QWidget::update));
@@ -238,8 +236,7 @@ void PictureTile::applyProgress(const PictureProgress* record) {
     shown = next;
     progressKnown = true;
     image->setPicture(picture, shown.finished);
-    stars->setCount(shown.bestStars);
-    starsBadge->setVisible(shown.showsStars());
+    applyStars();
     overlay->update();
 }
 
@@ -267,7 +264,21 @@ void PictureTile::applyTexts() {
     overlay->update();
 }
 
+// The badge is made when the tile first shows stars: most tiles of a list never do.
+void PictureTile::applyStars() {
+    if (shown.showsStars() && !starsBadge) {
+        stars = new StarsRow(container, shown.bestStars, theme::controls::starsBadgeStar);
+        starsBadge = new StarsBadge(stars, this);
+        placeStarsBadge();
+        overlay->raise();  // the pressed ink covers the badge too
+    }
+    if (!starsBadge) return;
+    stars->setCount(shown.bestStars);
+    starsBadge->setVisible(shown.showsStars());
+}
+
 void PictureTile::placeStarsBadge() {
+    if (!starsBadge) return;
     using namespace theme::controls;
     const QRectF card = cardOf(side);
     starsBadge->move(static_cast<int>(std::lround(card.right() - starsBadgeRight - starsBadge->width())),

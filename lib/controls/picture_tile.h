@@ -48,6 +48,7 @@ public:
     QString detailsText() const { return details; }
     QString titleText() const { return title; }
     CatalogueThumbnail* thumbnail() const { return image; }
+    // Made when the tile first shows stars; null before.
     StarsRow* starsRow() const { return stars; }
 
     QSize sizeHint() const override;
@@ -63,6 +64,7 @@ private:
 
     static Badges badgesOf(const PictureProgress* record);
     void applyProgress(const PictureProgress* record);
+    void applyStars();
     void applyTexts();
     void placeStarsBadge();
     void placeParts();

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/localizations_provider.h"
 #include "app/native_window_insets.h"
@@ -171,16 +172,10 @@ void LibraryScreen::buildBrowsing(const Catalogue& catalogue) {
     resume = new ResumeBanner(container, router, browsing);
     rowsLayout->addWidget(resume);
     const GameLocalizations messages = container.read(localizationsProvider);
-    // Until the Library has been seen once, rows make only the tiles that can be on screen;
-    // the others follow right after that first frame.
-    QSize screen = size().isEmpty() ? window()->size() : size();
-    if (screen.isEmpty()) screen = {theme::metrics::windowWidth, theme::metrics::windowHeight};
-    const int rowsOnScreen = screen.height() / (rowAbove + rowHeight) + 1;
-    const auto tilesAcross = static_cast<std::size_t>(screen.width() / (rowTileSize + rowTileGap) + 2);
     const auto addRow = [&](const QString& title, const std::vector<PictureMeta>& pictures) {
-        std::optional<std::size_t> firstTiles;
-        if (!contentPainted)
-            firstTiles = static_cast<int>(pictureRows.size()) < rowsOnScreen ? tilesAcross : 0;
+        // Until the Library has been seen, rows start empty and get the tiles in view below.
+        const std::optional<std::size_t> firstTiles =
+            contentPainted ? std::nullopt : std::optional<std::size_t>(0);
         auto* row = new PictureRow(container, router, frames, title, pictures, firstTiles, browsing);
         rowsLayout->addWidget(row);
         pictureRows.push_back(row);
@@ -192,6 +187,21 @@ void LibraryScreen::buildBrowsing(const Catalogue& catalogue) {
         addRow(categoryLabel(messages, category), catalogue.inCategory(category));
     rowsLayout->addSpacing(endSpace);
     layout->insertWidget(layout->indexOf(top) + 1, browsing);
+    addTilesInView();
+}
+
+// Until the Library has been seen once, rows have only the tiles that can be on screen; the
+// others follow right after that first frame (customEvent).
+void LibraryScreen::addTilesInView() {
+    if (contentPainted || !top) return;
+    QSize screen = size().isEmpty() ? window()->size() : size();
+    if (screen.isEmpty()) screen = {theme::metrics::windowWidth, theme::metrics::windowHeight};
+    // Rows start under the header, and a row's first tiles reach past the right edge by one.
+    const int rowsOnScreen =
+        std::max(0, screen.height() - top->sizeHint().height()) / (rowAbove + rowHeight) + 1;
+    const auto tilesAcross = static_cast<std::size_t>(screen.width() / (rowTileSize + rowTileGap) + 1);
+    const std::size_t rows = std::min(pictureRows.size(), static_cast<std::size_t>(rowsOnScreen));
+    for (std::size_t i = 0; i < rows; ++i) pictureRows[i]->addTiles(tilesAcross);
 }
 
 void LibraryScreen::setQuery(const QString& query) {
@@ -258,6 +268,7 @@ void LibraryScreen::placeFloating() {
 
 void LibraryScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    addTilesInView();
     for (QWidget* each : std::initializer_list<QWidget*>{problem, scroller})
         if (each) each->setGeometry(rect());
     if (spinner) spinner->move(rect().center() - QPoint(spinner->width() / 2, spinner->height() / 2));

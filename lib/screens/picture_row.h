@@ -21,12 +21,14 @@ class PictureRow : public QWidget {
     Q_OBJECT
 
 public:
-    // With `firstTiles`, only that many tiles are made now and the others by addRemainingTiles():
-    // a screen can show its first frame before making tiles no one sees yet.
+    // With `firstTiles`, only that many tiles are made now and the others by addTiles() or
+    // addRemainingTiles(): a screen can show its first frame before making tiles no one sees yet.
     PictureRow(StateContainer& container, Router& router, FrameSource& frames, const QString& title,
                const std::vector<PictureMeta>& pictures, std::optional<std::size_t> firstTiles = std::nullopt,
                QWidget* parent = nullptr);
 
+    // Makes the tiles up to the `upTo`th (or every one) that are not made yet.
+    void addTiles(std::size_t upTo);
     void addRemainingTiles();
 
     const QString& title() const { return heading; }
@@ -37,8 +39,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void addTiles(std::size_t upTo);
-
     StateContainer& container;
     Router& router;
     std::vector<PictureMeta> pictures;

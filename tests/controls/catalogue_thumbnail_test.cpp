@@ -66,7 +66,7 @@ TEST_F(ThumbnailTest, LoadsOnFirstDisplayShowingASpinnerUntilTheImageArrives) {
     ASSERT_TRUE(settled(thumbnail));
     EXPECT_EQ(thumbnail->loadState(), State::loaded);
     EXPECT_FALSE(spinner->isVisible());
-    EXPECT_FALSE(thumbnail->retryButton()->isVisible());
+    EXPECT_EQ(thumbnail->retryButton(), nullptr);  // made only for a failure
     EXPECT_EQ(thumbnail->accessibleName(), "Picture owl");
     EXPECT_TRUE(near(renderOver(*thumbnail).pixelColor(20, 20), ThumbnailSource::colourThumbnail, 2));
 }
@@ -85,6 +85,7 @@ TEST_F(ThumbnailTest, AFailedOrUndecodableLoadOffersARetryThatLoadsAgain) {
         auto* thumbnail = make(pictureMeta("fox"), false);
         ASSERT_TRUE(settled(thumbnail)) << c.name;
         EXPECT_EQ(thumbnail->loadState(), State::failed) << c.name;
+        ASSERT_NE(thumbnail->retryButton(), nullptr) << c.name;
         EXPECT_TRUE(thumbnail->retryButton()->isVisible()) << c.name;
         EXPECT_EQ(thumbnail->retryButton()->toolTip(), "Try loading \u2068Picture fox\u2069 again") << c.name;
 

@@ -150,7 +150,7 @@ TEST_F(PictureTileTest, ShowsStarsForFinishedPicturesAndTheRingForOnesBeingPaint
         EXPECT_EQ(badges.showsStars(), c.stars) << c.name;
         EXPECT_EQ(badges.showsRing(), c.ring) << c.name;
         EXPECT_DOUBLE_EQ(badges.fraction, c.fraction) << c.name;
-        EXPECT_EQ(tile->starsRow()->isVisibleTo(tile), c.stars) << c.name;
+        EXPECT_EQ(tile->starsRow() && tile->starsRow()->isVisibleTo(tile), c.stars) << c.name;
         EXPECT_EQ(tile->thumbnail()->colour(), c.stars) << c.name;  // finished pictures show in colour
         EXPECT_EQ(source->requests.back().colour, c.stars) << c.name;
         const QColor atRing = renderOver(*tile).pixelColor(ringTop(160));
@@ -167,6 +167,7 @@ TEST_F(PictureTileTest, AFinishedPictureBeingRepaintedShowsItsBestStarsInColour)
     progress->save("owl", startedRecord(10, 6));
     auto* tile = make(pictureMeta("owl"));
     EXPECT_EQ(tile->badges().bestStars, 3);
+    ASSERT_NE(tile->starsRow(), nullptr);
     EXPECT_EQ(tile->starsRow()->count(), 3);
     EXPECT_EQ(tile->starsRow()->starSize(), 14);
     EXPECT_TRUE(tile->thumbnail()->colour());
@@ -200,6 +201,8 @@ TEST_F(PictureTileTest, FollowsItsOwnRecordOnlyAndIgnoresOtherPictures) {
     finish("owl", 1);
     settle();
     EXPECT_TRUE(tile->badges().showsStars());
+    ASSERT_NE(tile->starsRow(), nullptr);
+    EXPECT_TRUE(tile->starsRow()->isVisibleTo(tile));
     EXPECT_EQ(tile->starsRow()->count(), 1);
     ASSERT_TRUE(waitUntil([&] { return source->requests.size() == requestsBefore + 1; }));
     EXPECT_TRUE(source->requests.back().colour);

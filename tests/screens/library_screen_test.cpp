@@ -62,6 +62,40 @@ TEST_F(LibraryFixture, ShowsTheRowsOfTheCatalogueInOrder) {
     EXPECT_EQ(library.results(), nullptr);
 }
 
+TEST_F(LibraryFixture, TheFirstFrameHasEveryTileInViewAndTheRestFollow) {
+    int rowsInView = 0;
+    bool checked = false;
+    LibraryScreen& library = make({}, false);
+    // Every row's pictures: the newest, the animated, then one row per category.
+    const auto fullRows = [&] {
+        const CataloguePtr catalogue = container->read(catalogueProvider).value();
+        std::vector<std::size_t> sizes{catalogue->newest().size(), catalogue->animated().size()};
+        for (const std::string& category : catalogue->categories())
+            sizes.push_back(catalogue->inCategory(category).size());
+        return sizes;
+    };
+    library.onFirstContentPaint([&] {
+        checked = true;
+        const std::vector<std::size_t> full = fullRows();
+        ASSERT_EQ(library.rows().size(), full.size());
+        for (std::size_t i = 0; i < full.size(); ++i) {
+            const PictureRow* row = library.rows()[i];
+            if (row->mapTo(&library, QPoint(0, 0)).y() >= library.height()) continue;
+            ++rowsInView;
+            ASSERT_FALSE(row->tiles().empty()) << row->title().toStdString();
+            const PictureTile* last = row->tiles().back();
+            const int lastRight = last->mapTo(&library, QPoint(last->width(), 0)).x();
+            EXPECT_TRUE(row->tiles().size() == full[i] || lastRight >= library.width())
+                << row->title().toStdString() << ": " << row->tiles().size() << " tiles to x " << lastRight;
+        }
+    });
+    ASSERT_TRUE(waitUntil([&] { return checked; }));
+    EXPECT_GE(rowsInView, 2);
+    settleEvents();
+    const std::vector<std::size_t> full = fullRows();
+    for (std::size_t i = 0; i < full.size(); ++i) EXPECT_EQ(library.rows()[i]->tiles().size(), full[i]);
+}
+
 TEST_F(LibraryFixture, TypingATagSearchesAndItsPillTogglesTheQuery) {
     LibraryScreen& library = make();
     QLineEdit* editor = library.header()->search()->editor();
