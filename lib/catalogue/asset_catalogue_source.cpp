@@ -7,6 +7,7 @@
 #include "catalogue/content_rules.h"
 #include "pixfmt/parser.h"
 #include "platform/errors.h"
+#include "platform/on_worker.h"
 
 namespace tinterra {
 namespace {
@@ -25,22 +26,14 @@ const Json& listMember(const Json& object, const char* key, const std::string& p
     return *found;
 }
 
-}  // namespace
-
-AssetCatalogueSource::AssetCatalogueSource(QString root) : rootPath(std::move(root)) {}
-
-QString AssetCatalogueSource::defaultRoot() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/mock-cdn");
-}
-
-QByteArray AssetCatalogueSource::readAsset(const std::string& path) const {
-    QFile file(rootPath + '/' + QString::fromStdString(path));
+QByteArray readAsset(const QString& root, const std::string& path) {
+    QFile file(root + '/' + QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) throw FormatError("Missing shipped asset " + path);
     return file.readAll();
 }
 
-CataloguePtr AssetCatalogueSource::readCatalogue() const {
-    const Json manifest = parseAssetJson(readAsset(content::kManifestPath), content::kManifestPath);
+CataloguePtr readCatalogueAt(const QString& root) {
+    const Json manifest = parseAssetJson(readAsset(root, content::kManifestPath), content::kManifestPath);
     std::vector<std::string> ids;
     for (const Json& entry : listMember(manifest, "batches", content::kManifestPath)) {
         const auto id = entry.is_object() ? entry.find("id") : entry.end();
@@ -54,7 +47,7 @@ CataloguePtr AssetCatalogueSource::readCatalogue() const {
     std::vector<PictureMeta> records;
     for (const std::string& id : ids) {
         const std::string path = content::batchPath(id);
-        const Json batch = parseAssetJson(readAsset(path), path);
+        const Json batch = parseAssetJson(readAsset(root, path), path);
         for (const Json& record : listMember(batch, "pictures", path)) {
             records.push_back(PictureMeta::fromJson(id, record));
         }
@@ -62,27 +55,58 @@ CataloguePtr AssetCatalogueSource::readCatalogue() const {
     return std::make_shared<const Catalogue>(std::move(ids), std::move(records));
 }
 
-PicturePtr AssetCatalogueSource::readPicture(const PictureMeta& meta) const {
-    const QByteArray bytes = readAsset(content::assetPath(meta, content::kPictureFile));
+PicturePtr readPictureAt(const QString& root, const PictureMeta& meta) {
+    const QByteArray bytes = readAsset(root, content::assetPath(meta, content::kPictureFile));
     content::requirePictureUtf8(bytes);
     return std::make_shared<const pixfmt::PixPicture>(pixfmt::parsePix(bytes.toStdString()));
 }
 
-QByteArray AssetCatalogueSource::readThumbnail(const PictureMeta& meta, bool colour) const {
-    return readAsset(
-        content::assetPath(meta, colour ? content::kColourThumbnailFile : content::kPlainThumbnailFile));
+QByteArray readThumbnailAt(const QString& root, const PictureMeta& meta, bool colour) {
+    return readAsset(root, content::assetPath(
+                               meta, colour ? content::kColourThumbnailFile : content::kPlainThumbnailFile));
 }
 
+}  // namespace
+
+AssetCatalogueSource::AssetCatalogueSource(QString root) : rootPath(std::move(root)) {}
+
+QString AssetCatalogueSource::defaultRoot() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/mock-cdn");
+}
+
+CataloguePtr AssetCatalogueSource::readCatalogue() const {
+    return readCatalogueAt(rootPath);
+}
+
+PicturePtr AssetCatalogueSource::readPicture(const PictureMeta& meta) const {
+    return readPictureAt(rootPath, meta);
+}
+
+QByteArray AssetCatalogueSource::readThumbnail(const PictureMeta& meta, bool colour) const {
+    return readThumbnailAt(rootPath, meta, colour);
+}
+
+// Files are read and parsed on a worker thread, so that the screens keep drawing meanwhile. The
+// work gets the folder rather than the source, which may be gone by the time it runs.
+
 QCoro::Task<CataloguePtr> AssetCatalogueSource::loadCatalogue() {
-    co_return readCatalogue();
+    std::function<CataloguePtr()> work = [root = rootPath] { return readCatalogueAt(root); };
+    CataloguePtr catalogue = co_await onWorker(QThreadPool::globalInstance(), std::move(work));
+    co_return catalogue;
 }
 
 QCoro::Task<PicturePtr> AssetCatalogueSource::loadPicture(PictureMeta meta) {
-    co_return readPicture(meta);
+    std::function<PicturePtr()> work = [root = rootPath, meta] { return readPictureAt(root, meta); };
+    PicturePtr picture = co_await onWorker(QThreadPool::globalInstance(), std::move(work));
+    co_return picture;
 }
 
 QCoro::Task<QByteArray> AssetCatalogueSource::loadThumbnail(PictureMeta meta, bool colour) {
-    co_return readThumbnail(meta, colour);
+    std::function<QByteArray()> work = [root = rootPath, meta, colour] {
+        return readThumbnailAt(root, meta, colour);
+    };
+    QByteArray bytes = co_await onWorker(QThreadPool::globalInstance(), std::move(work));
+    co_return bytes;
 }
 
 }  // namespace tinterra

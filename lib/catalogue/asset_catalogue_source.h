@@ -31,7 +31,6 @@ public:
     QByteArray readThumbnail(const PictureMeta& meta, bool colour) const;
 
 private:
-    QByteArray readAsset(const std::string& path) const;
     QString rootPath;
 };
 

@@ -18,24 +18,41 @@ int boxRadius(int blur) {
     return std::max(1, static_cast<int>(std::lround((width - 1) / 2)));
 }
 
-// One box blur pass along rows (`stride` 1) or columns, over `count` lines of `length` values.
-void boxPass(std::vector<float>& values, int length, int count, int step, int lineStride, int radius) {
-    std::vector<float> line(static_cast<std::size_t>(length));
+// One box blur of `radius` along every row of `values` (width × height), zero outside.
+void blurRows(std::vector<float>& values, int width, int height, int radius) {
+    std::vector<float> line(static_cast<std::size_t>(width));
     const float scale = 1.0f / static_cast<float>(2 * radius + 1);
-    for (int l = 0; l < count; ++l) {
-        float* base = values.data() + static_cast<std::ptrdiff_t>(l) * lineStride;
-        auto at = [&](int i) {
-            return i < 0 || i >= length ? 0.0f : base[static_cast<std::ptrdiff_t>(i) * step];
-        };
+    for (int y = 0; y < height; ++y) {
+        float* row = values.data() + static_cast<std::ptrdiff_t>(y) * width;
         float sum = 0;
-        for (int i = -radius; i <= radius; ++i) sum += at(i);
-        for (int i = 0; i < length; ++i) {
-            line[static_cast<std::size_t>(i)] = sum * scale;
-            sum += at(i + radius + 1) - at(i - radius);
+        for (int x = 0; x <= std::min(radius, width - 1); ++x) sum += row[x];
+        for (int x = 0; x < width; ++x) {
+            line[static_cast<std::size_t>(x)] = sum * scale;
+            if (x + radius + 1 < width) sum += row[x + radius + 1];
+            if (x - radius >= 0) sum -= row[x - radius];
         }
-        for (int i = 0; i < length; ++i)
-            base[static_cast<std::ptrdiff_t>(i) * step] = line[static_cast<std::size_t>(i)];
+        std::copy(line.begin(), line.end(), row);
     }
+}
+
+// The same along every column, a whole row at a time so that memory is read in order.
+void blurColumns(std::vector<float>& values, int width, int height, int radius) {
+    const auto w = static_cast<std::size_t>(width);
+    std::vector<float> sums(w, 0.0f);
+    std::vector<float> out(values.size());
+    const float scale = 1.0f / static_cast<float>(2 * radius + 1);
+    const auto row = [&](int y) { return values.data() + static_cast<std::ptrdiff_t>(y) * width; };
+    for (int y = 0; y <= std::min(radius, height - 1); ++y)
+        for (std::size_t x = 0; x < w; ++x) sums[x] += row(y)[x];
+    for (int y = 0; y < height; ++y) {
+        float* target = out.data() + static_cast<std::ptrdiff_t>(y) * width;
+        for (std::size_t x = 0; x < w; ++x) target[x] = sums[x] * scale;
+        if (y + radius + 1 < height)
+            for (std::size_t x = 0; x < w; ++x) sums[x] += row(y + radius + 1)[x];
+        if (y - radius >= 0)
+            for (std::size_t x = 0; x < w; ++x) sums[x] -= row(y - radius)[x];
+    }
+    values.swap(out);
 }
 
 QImage makeShadow(QSize size, int radius, int blur, const QColor& colour) {
@@ -59,18 +76,19 @@ QImage makeShadow(QSize size, int radius, int blur, const QColor& colour) {
     }
     const int box = boxRadius(blur);
     for (int pass = 0; pass < 3; ++pass) {
-        boxPass(alpha, width, height, 1, width, box);
-        boxPass(alpha, height, width, width, 1, box);
+        blurRows(alpha, width, height, box);
+        blurColumns(alpha, width, height, box);
     }
     QImage shadow(full, QImage::Format_ARGB32_Premultiplied);
+    const auto opacity = static_cast<float>(colour.alphaF());
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const float a = std::clamp(alpha[static_cast<std::size_t>(y * width + x)], 0.0f, 1.0f) *
-                            static_cast<float>(colour.alphaF());
-            const auto channel = [a](int c) { return static_cast<int>(std::lround(c * a)); };
-            row[x] = qRgba(channel(colour.red()), channel(colour.green()), channel(colour.blue()),
-                           static_cast<int>(std::lround(255 * a)));
+            const float a = std::clamp(alpha[static_cast<std::size_t>(y * width + x)], 0.0f, 1.0f) * opacity;
+            // Rounded to the nearest level, premultiplied.
+            const auto channel = [a](int c) { return static_cast<int>(static_cast<float>(c) * a + 0.5f); };
+            row[x] =
+                qRgba(channel(colour.red()), channel(colour.green()), channel(colour.blue()), channel(255));
         }
     }
     return shadow;

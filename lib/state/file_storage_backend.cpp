@@ -1,10 +1,7 @@
 #include "state/file_storage_backend.h"
 
-#include <qcoro/qcorofuture.h>
-
 #include <QDir>
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -12,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/on_worker.h"
 #include "state/storage_io_error.h"
 #include "state/storage_key.h"
 
@@ -154,29 +152,6 @@ void moveAside(const fs::path& file) {
                             .count();
     renameFile(file, sibling(file, ".corrupt-" + std::to_string(micros)));
     syncDirectory(file.parent_path());
-}
-
-// The outcome of work on the worker thread, carried back to the UI thread.
-template <typename T>
-struct Outcome {
-    std::optional<T> value;
-    std::exception_ptr error;
-};
-
-template <typename T>
-QCoro::Task<T> onWorker(QThreadPool* pool, std::function<T()>&& work) {
-    QFuture<Outcome<T>> future = QtConcurrent::run(pool, [work = std::move(work)] {
-        Outcome<T> outcome;
-        try {
-            outcome.value.emplace(work());
-        } catch (...) {
-            outcome.error = std::current_exception();
-        }
-        return outcome;
-    });
-    Outcome<T> outcome = co_await future;
-    if (outcome.error) std::rethrow_exception(outcome.error);
-    co_return std::move(*outcome.value);
 }
 
 }  // namespace
