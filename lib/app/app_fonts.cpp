@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QSet>
 #include <array>
 #include <functional>
+
+#include "app/build_theme.h"
 
 namespace tinterra {
 
@@ -78,6 +81,13 @@ void loadFontsFor(std::string_view localeTag) {
     registerFonts(appFontsDirectory(), [localeTag](const QString& file) {
         return isBaseFont(file) || isScriptOf(file, localeTag);
     });
+}
+
+void prepareFontDatabase(std::string_view localeTag) {
+    QFontDatabase::families();
+    QFont font;
+    font.setFamilies(fontFamiliesFor(localeTag));
+    QFontMetricsF(font).height();
 }
 
 void loadRemainingFonts() {

@@ -21,4 +21,9 @@ QStringList loadAppFonts(const QString& directory = appFontsDirectory());
 void loadFontsFor(std::string_view localeTag);
 void loadRemainingFonts();
 
+// Reads the system's fonts into Qt's font database and looks up the fonts that stand in for
+// characters the language's families lack. Both results are shared by every thread, and both
+// take milliseconds the first time, so a worker can do this while the first screen is built.
+void prepareFontDatabase(std::string_view localeTag);
+
 }  // namespace tinterra

@@ -11,6 +11,7 @@
 #include "app/localizations_provider.h"
 #include "app/theme.h"
 #include "l10n/locale_resolution.h"
+#include "main/startup_warm_up.h"
 #include "main/storage_bootstrap.h"
 #include "main/tinterra_app.h"
 #include "platform/first_frame_notifier.h"
@@ -22,6 +23,7 @@ extern "C" void tinterra_main(QWidget* view) {
     FirstFrameNotifier::instance().expectFirstFrame(theme::durations::startupPatience);
     const std::string locale = resolvePreferredLocales(preferredLocales());
     loadFontsFor(locale);
+    warmUpInBackground(locale);
     // The language list names every language in its own script: the other fonts come a moment
     // after the first frame, once the thumbnails in view have arrived.
     QObject::connect(&FirstFrameNotifier::instance(), &FirstFrameNotifier::libraryFramePainted, view, [] {
