@@ -35,24 +35,28 @@ void blurRows(std::vector<float>& values, int width, int height, int radius) {
     }
 }
 
-// The same along every column, a whole row at a time so that memory is read in order.
+// The same along every column, a whole row at a time so that memory is read in order. Rows
+// are blurred in place; the last `radius + 1` rows as they were before are kept aside, since
+// the window still has to take them out.
 void blurColumns(std::vector<float>& values, int width, int height, int radius) {
     const auto w = static_cast<std::size_t>(width);
+    const auto kept = static_cast<std::size_t>(radius + 1);
     std::vector<float> sums(w, 0.0f);
-    std::vector<float> out(values.size());
+    std::vector<float> before(kept * w);
     const float scale = 1.0f / static_cast<float>(2 * radius + 1);
     const auto row = [&](int y) { return values.data() + static_cast<std::ptrdiff_t>(y) * width; };
+    const auto keptRow = [&](int y) { return before.data() + (static_cast<std::size_t>(y) % kept) * w; };
     for (int y = 0; y <= std::min(radius, height - 1); ++y)
         for (std::size_t x = 0; x < w; ++x) sums[x] += row(y)[x];
     for (int y = 0; y < height; ++y) {
-        float* target = out.data() + static_cast<std::ptrdiff_t>(y) * width;
+        float* target = row(y);
+        std::copy(target, target + width, keptRow(y));
         for (std::size_t x = 0; x < w; ++x) target[x] = sums[x] * scale;
         if (y + radius + 1 < height)
             for (std::size_t x = 0; x < w; ++x) sums[x] += row(y + radius + 1)[x];
         if (y - radius >= 0)
-            for (std::size_t x = 0; x < w; ++x) sums[x] -= row(y - radius)[x];
+            for (std::size_t x = 0; x < w; ++x) sums[x] -= keptRow(y - radius)[x];
     }
-    values.swap(out);
 }
 
 QImage makeShadow(QSize size, int radius, int blur, const QColor& colour) {
@@ -81,14 +85,16 @@ QImage makeShadow(QSize size, int radius, int blur, const QColor& colour) {
     }
     QImage shadow(full, QImage::Format_ARGB32_Premultiplied);
     const auto opacity = static_cast<float>(colour.alphaF());
+    const auto red = static_cast<float>(colour.red());
+    const auto green = static_cast<float>(colour.green());
+    const auto blue = static_cast<float>(colour.blue());
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const float a = std::clamp(alpha[static_cast<std::size_t>(y * width + x)], 0.0f, 1.0f) * opacity;
             // Rounded to the nearest level, premultiplied.
-            const auto channel = [a](int c) { return static_cast<int>(static_cast<float>(c) * a + 0.5f); };
-            row[x] =
-                qRgba(channel(colour.red()), channel(colour.green()), channel(colour.blue()), channel(255));
+            const auto level = [a](float c) { return static_cast<int>(c * a + 0.5f); };
+            row[x] = qRgba(level(red), level(green), level(blue), level(255.0f));
         }
     }
     return shadow;
