@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "app/build_theme.h"
 #include "app/localizations_provider.h"
@@ -134,23 +135,35 @@ void LibraryHeader::applyStats() {
     streak->setLabel(messages.number(static_cast<double>(now.second)));
 }
 
-void LibraryHeader::setTrendingTags(const std::vector<std::string>& trending) {
+void LibraryHeader::setTrendingTags(const std::vector<std::string>& trending, std::optional<int> firstWidth) {
     tags = trending;
     pills.clear();
     auto* strip = new QWidget;
     tagRow = new QHBoxLayout(strip);
     tagRow->setContentsMargins(0, 0, 0, 0);
     tagRow->setSpacing(tagGap);
+    tagRow->addStretch(1);
+    addTags(firstWidth);
+    tagList->setContent(strip);
+}
+
+void LibraryHeader::addTags(std::optional<int> width) {
+    if (!tagRow) return;
+    const int widthToFill = width.value_or(std::numeric_limits<int>::max());
     const GameLocalizations messages = container.read(localizationsProvider);
-    for (const std::string& tag : tags) {
+    int filled = 0;
+    for (const Pill* pill : pills) filled += pill->sizeHint().width() + tagGap;
+    QWidget* strip = tagRow->parentWidget();
+    while (pills.size() < tags.size() && filled < widthToFill) {
+        const std::string& tag = tags[pills.size()];
         auto* pill = new Pill(strip);
         pill->setLabel(QStringLiteral("#") + messages.tagLabel(tag));
         pill->setOnTap([this, tag] { tapTag(tag); });
-        tagRow->addWidget(pill);
+        tagRow->insertWidget(static_cast<int>(pills.size()), pill);
+        if (strip->isVisible()) pill->show();
         pills.push_back(pill);
+        filled += pill->sizeHint().width() + tagGap;
     }
-    tagRow->addStretch(1);
-    tagList->setContent(strip);
     applyTagSelection();
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,11 @@ public:
 
     LibraryHeader(StateContainer& container, FrameSource& frames, OnQuery onQuery, QWidget* parent = nullptr);
 
-    void setTrendingTags(const std::vector<std::string>& tags);
+    // With `firstWidth`, only the pills that fill that width are made now and the others by
+    // addTags(): a catalogue has over a hundred tags, and the first frame shows a dozen.
+    void setTrendingTags(const std::vector<std::string>& tags, std::optional<int> firstWidth = std::nullopt);
+    // Makes pills until they fill `width` (without one, every pill).
+    void addTags(std::optional<int> width = std::nullopt);
     void setShowLanguage(bool show);
     bool showsLanguage() const;
 

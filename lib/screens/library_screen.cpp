@@ -156,7 +156,8 @@ void LibraryScreen::buildContent() {
         applyRecovery(container.read(storageErrorProvider));
         QTimer::singleShot(0, this, [this] { updatePinnedLanguage(); });
     }
-    top->setTrendingTags(shownCatalogue->trendingTags());
+    top->setTrendingTags(shownCatalogue->trendingTags(),
+                         contentPainted ? std::nullopt : std::optional<int>(0));
     buildBrowsing(*shownCatalogue);
     showResults();
 }
@@ -187,15 +188,16 @@ void LibraryScreen::buildBrowsing(const Catalogue& catalogue) {
         addRow(categoryLabel(messages, category), catalogue.inCategory(category));
     rowsLayout->addSpacing(endSpace);
     layout->insertWidget(layout->indexOf(top) + 1, browsing);
-    addTilesInView();
+    addContentInView();
 }
 
-// Until the Library has been seen once, rows have only the tiles that can be on screen; the
-// others follow right after that first frame (customEvent).
-void LibraryScreen::addTilesInView() {
+// Until the Library has been seen once, the tag strip and the rows have only the pills and
+// tiles that can be on screen; the others follow right after that first frame (customEvent).
+void LibraryScreen::addContentInView() {
     if (contentPainted || !top) return;
     QSize screen = size().isEmpty() ? window()->size() : size();
     if (screen.isEmpty()) screen = {theme::metrics::windowWidth, theme::metrics::windowHeight};
+    top->addTags(screen.width());
     // Rows start under the header, and a row's first tiles reach past the right edge by one.
     const int rowsOnScreen =
         std::max(0, screen.height() - top->sizeHint().height()) / (rowAbove + rowHeight) + 1;
@@ -268,7 +270,7 @@ void LibraryScreen::placeFloating() {
 
 void LibraryScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    addTilesInView();
+    addContentInView();
     for (QWidget* each : std::initializer_list<QWidget*>{problem, scroller})
         if (each) each->setGeometry(rect());
     if (spinner) spinner->move(rect().center() - QPoint(spinner->width() / 2, spinner->height() / 2));
@@ -292,6 +294,7 @@ void LibraryScreen::customEvent(QEvent* event) {
         firstPaint = nullptr;
         callback();
     }
+    if (top) top->addTags();
     for (PictureRow* row : pictureRows) row->addRemainingTiles();
 }
 

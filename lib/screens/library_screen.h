@@ -61,7 +61,7 @@ private:
     void applyCatalogue();
     void buildContent();
     void buildBrowsing(const Catalogue& catalogue);
-    void addTilesInView();
+    void addContentInView();
     void showResults();
     void applyRecovery(const StorageStatus& status);
     void updatePinnedLanguage();

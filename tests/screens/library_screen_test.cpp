@@ -62,7 +62,7 @@ TEST_F(LibraryFixture, ShowsTheRowsOfTheCatalogueInOrder) {
     EXPECT_EQ(library.results(), nullptr);
 }
 
-TEST_F(LibraryFixture, TheFirstFrameHasEveryTileInViewAndTheRestFollow) {
+TEST_F(LibraryFixture, TheFirstFrameHasEveryPillAndTileInViewAndTheRestFollow) {
     int rowsInView = 0;
     bool checked = false;
     LibraryScreen& library = make({}, false);
@@ -76,6 +76,13 @@ TEST_F(LibraryFixture, TheFirstFrameHasEveryTileInViewAndTheRestFollow) {
     };
     library.onFirstContentPaint([&] {
         checked = true;
+        const std::size_t tagCount = container->read(catalogueProvider).value()->trendingTags().size();
+        const std::vector<Pill*>& pills = library.header()->tagPills();
+        ASSERT_FALSE(pills.empty());
+        const int pillsRight = pills.back()->mapTo(&library, QPoint(pills.back()->width(), 0)).x();
+        EXPECT_TRUE(pills.size() == tagCount || pillsRight >= library.width())
+            << pills.size() << " pills to x " << pillsRight;
+        EXPECT_LT(pills.size(), tagCount);  // the shipped pictures have more tags than fit
         const std::vector<std::size_t> full = fullRows();
         ASSERT_EQ(library.rows().size(), full.size());
         for (std::size_t i = 0; i < full.size(); ++i) {
@@ -94,6 +101,8 @@ TEST_F(LibraryFixture, TheFirstFrameHasEveryTileInViewAndTheRestFollow) {
     settleEvents();
     const std::vector<std::size_t> full = fullRows();
     for (std::size_t i = 0; i < full.size(); ++i) EXPECT_EQ(library.rows()[i]->tiles().size(), full[i]);
+    EXPECT_EQ(library.header()->tagPills().size(),
+              container->read(catalogueProvider).value()->trendingTags().size());
 }
 
 TEST_F(LibraryFixture, TypingATagSearchesAndItsPillTogglesTheQuery) {
