@@ -5,8 +5,13 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QSet>
+#include <QThreadPool>
 #include <array>
 #include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
 
 #include "app/build_theme.h"
 
@@ -51,6 +56,8 @@ QSet<QString>& registeredFiles() {
 }
 
 QStringList registerFonts(const QString& directory, const std::function<bool(const QString&)>& wanted) {
+    static std::mutex registering;  // the UI thread and the start-up worker
+    const std::lock_guard lock(registering);
     const QStringList patterns{"*.ttf", "*.otf", "*.ttc", "*.woff", "*.woff2"};
     QStringList families;
     const QDir folder(directory);
@@ -67,27 +74,60 @@ QStringList registerFonts(const QString& directory, const std::function<bool(con
     return families;
 }
 
-}  // namespace
+// Done once the fonts that loadFontsInBackground() registers are in; until then, no text.
+std::shared_future<void>& backgroundFonts() {
+    static std::shared_future<void> registered;
+    return registered;
+}
 
-QString appFontsDirectory() {
+void waitForBackgroundFonts() {
+    if (backgroundFonts().valid()) backgroundFonts().wait();
+}
+
+QString fontsDirectory() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fonts");
 }
 
-QStringList loadAppFonts(const QString& directory) {
-    return registerFonts(directory, [](const QString&) { return true; });
-}
-
-void loadFontsFor(std::string_view localeTag) {
-    registerFonts(appFontsDirectory(), [localeTag](const QString& file) {
+void registerFontsFor(std::string_view localeTag) {
+    registerFonts(fontsDirectory(), [localeTag](const QString& file) {
         return isBaseFont(file) || isScriptOf(file, localeTag);
     });
 }
 
-void prepareFontDatabase(std::string_view localeTag) {
-    QFontDatabase::families();
-    QFont font;
-    font.setFamilies(fontFamiliesFor(localeTag));
-    QFontMetricsF(font).height();
+}  // namespace
+
+QString appFontsDirectory() {
+    return fontsDirectory();
+}
+
+QStringList loadAppFonts(const QString& directory) {
+    waitForBackgroundFonts();
+    return registerFonts(directory, [](const QString&) { return true; });
+}
+
+void loadFontsFor(std::string_view localeTag) {
+    waitForBackgroundFonts();
+    registerFontsFor(localeTag);
+}
+
+void loadFontsInBackground(std::string_view localeTag) {
+    auto registered = std::make_shared<std::promise<void>>();
+    backgroundFonts() = registered->get_future().share();
+    QThreadPool::globalInstance()->start([registered, tag = std::string(localeTag)] {
+        try {
+            registerFontsFor(tag);
+        } catch (...) {
+            // Text then falls back to the system's fonts; nothing may wait for good.
+        }
+        registered->set_value();
+        // Qt reads the system's fonts into its database at the first text, and looks up the
+        // fonts that stand in for characters the language's families lack. Both results are
+        // shared by every thread, and both take milliseconds.
+        QFontDatabase::families();
+        QFont font;
+        font.setFamilies(fontFamiliesFor(tag));
+        QFontMetricsF(font).height();
+    });
 }
 
 void loadRemainingFonts() {

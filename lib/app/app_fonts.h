@@ -21,9 +21,10 @@ QStringList loadAppFonts(const QString& directory = appFontsDirectory());
 void loadFontsFor(std::string_view localeTag);
 void loadRemainingFonts();
 
-// Reads the system's fonts into Qt's font database and looks up the fonts that stand in for
-// characters the language's families lack. Both results are shared by every thread, and both
-// take milliseconds the first time, so a worker can do this while the first screen is built.
-void prepareFontDatabase(std::string_view localeTag);
+// The same registration on a worker thread, which then also prepares Qt's font database, so
+// that the UI thread can open the save and show the window meanwhile. Until the fonts are in,
+// nothing may lay out or draw text (Qt would settle on other fonts for good): loadFontsFor()
+// waits for them, so calling it before the first text is enough.
+void loadFontsInBackground(std::string_view localeTag);
 
 }  // namespace tinterra

@@ -22,7 +22,6 @@ using namespace tinterra;
 extern "C" void tinterra_main(QWidget* view) {
     FirstFrameNotifier::instance().expectFirstFrame(theme::durations::startupPatience);
     const std::string locale = resolvePreferredLocales(preferredLocales());
-    loadFontsFor(locale);
     warmUpInBackground(locale);
     // The language list names every language in its own script: the other fonts come a moment
     // after the first frame, once the thumbnails in view have arrived.

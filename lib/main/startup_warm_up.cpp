@@ -9,8 +9,8 @@
 namespace tinterra {
 
 void warmUpInBackground(const std::string& localeTag) {
+    loadFontsInBackground(localeTag);
     QThreadPool::globalInstance()->start([localeTag] {
-        prepareFontDatabase(localeTag);
         // Formatting a number once loads the locale's data into ICU's own caches.
         GameLocalizations(localeTag, sharedEnglishCatalog()).number(1);
     });

@@ -5,6 +5,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "app/app_fonts.h"
 #include "app/build_theme.h"
 #include "app/filled_button.h"
 #include "app/localizations_provider.h"
@@ -54,6 +55,7 @@ StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSo
 
 void StorageBootstrap::buildFailurePanel() {
     using namespace theme;
+    loadFontsFor(resolvePreferredLocales(preferredLocales()));  // the first text of the run
     failurePanel = new QWidget(startPage);
     auto* failure = new QVBoxLayout(failurePanel);
     failure->setContentsMargins(0, 0, 0, 0);

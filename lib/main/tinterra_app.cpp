@@ -28,6 +28,8 @@ namespace tinterra {
 
 TinterraApp::TinterraApp(StateContainer& stateContainer, FrameSource& frames, QWidget* parent)
     : QWidget(parent), container(stateContainer) {
+    // The game's fonts may still be on their way from the start-up worker: text waits for them.
+    loadFontsFor(container.read(localizationsProvider).localeTag());
     view = new RouterView(appRouter, appPageBuilder(container, appRouter, frames), frames, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
