@@ -1,26 +1,27 @@
 // Start-up of the game (launch to the Library's first frame) against an empty Qt window of the
 // same size, both run with TINTERRA_QUIT_AFTER_FIRST_FRAME, which makes them report the moment
-// of their first frame and quit. Prints the ratio of the two mean times measured in this run. Runs offscreen
-// unless QT_QPA_PLATFORM says otherwise; the game keeps its save in a temporary data folder.
+// of their first frame and quit. Each iteration launches both programs, in turns of order, so
+// that a machine that speeds up or slows down during the run weighs on both alike; the ratio of
+// the two mean times of this run is printed at the end. Runs offscreen unless QT_QPA_PLATFORM
+// says otherwise; the game keeps its save in a temporary data folder.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
-#include <map>
-#include <string>
+#include <optional>
+#include <utility>
 
 #include "platform/first_frame_report.h"
 
 namespace {
 
-std::map<std::string, double> meanSeconds;
+std::optional<std::pair<double, double>> meanSeconds;  // bare window, game
 
-double runToFirstFrame(const QString& program, const QString& dataHome) {
+std::optional<double> runToFirstFrame(const QString& program, const QString& dataHome) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TINTERRA_QUIT_AFTER_FIRST_FRAME", "1");
@@ -32,7 +33,7 @@ double runToFirstFrame(const QString& program, const QString& dataHome) {
     process.start(program, {});
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
-        return -1;
+        return std::nullopt;
     }
     // Launch to the frame the program reports, not to its exit.
     for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
@@ -41,33 +42,45 @@ double runToFirstFrame(const QString& program, const QString& dataHome) {
             return static_cast<double>(*frame - start) / 1e9;
         }
     }
-    return -1;
+    return std::nullopt;
 }
 
-void startUp(benchmark::State& state, const char* name) {
-    const QString program = QCoreApplication::applicationDirPath() + '/' + name;
+// The game's time is the benchmark's; the bare window's is a counter beside it.
+void startUp(benchmark::State& state) {
+    const QString folder = QCoreApplication::applicationDirPath() + '/';
+    const QString bare = folder + "bare_qt_window";
+    const QString game = folder + "tinterra";
     QTemporaryDir dataHome;
-    double total = 0;
+    // One launch of each first, untimed: the first launch of a program reads it from disk.
+    if (!runToFirstFrame(bare, dataHome.path()) || !runToFirstFrame(game, dataHome.path())) {
+        state.SkipWithError("a program did not reach its first frame");
+        return;
+    }
+    double bareTotal = 0;
+    double gameTotal = 0;
+    bool bareFirst = true;
     for (auto _ : state) {
-        const double seconds = runToFirstFrame(program, dataHome.path());
-        if (seconds < 0) {
-            state.SkipWithError("the program did not reach its first frame");
+        std::optional<double> bareTime;
+        std::optional<double> gameTime;
+        if (bareFirst) bareTime = runToFirstFrame(bare, dataHome.path());
+        gameTime = runToFirstFrame(game, dataHome.path());
+        if (!bareFirst) bareTime = runToFirstFrame(bare, dataHome.path());
+        bareFirst = !bareFirst;
+        if (!bareTime || !gameTime) {
+            state.SkipWithError("a program did not reach its first frame");
             return;
         }
-        total += seconds;
-        state.SetIterationTime(seconds);
+        bareTotal += *bareTime;
+        gameTotal += *gameTime;
+        state.SetIterationTime(*gameTime);
     }
-    meanSeconds[name] = total / static_cast<double>(state.iterations());
+    const auto runs = static_cast<double>(state.iterations());
+    meanSeconds = {bareTotal / runs, gameTotal / runs};
+    state.counters["bare_window_ms"] = benchmark::Counter(1000 * meanSeconds->first);
+    state.counters["game_ms"] = benchmark::Counter(1000 * meanSeconds->second);
 }
 
-BENCHMARK_CAPTURE(startUp, bare_qt_window, "bare_qt_window")
-    ->UseManualTime()
-    ->Iterations(10)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(startUp, tinterra, "tinterra")
-    ->UseManualTime()
-    ->Iterations(10)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(startUp)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -76,9 +89,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (meanSeconds.count("bare_qt_window") && meanSeconds.count("tinterra")) {
+    if (meanSeconds) {
         std::printf("first Library frame / bare window first frame: %.2f\n",
-                    meanSeconds["tinterra"] / meanSeconds["bare_qt_window"]);
+                    meanSeconds->second / meanSeconds->first);
     }
     return 0;
 }
