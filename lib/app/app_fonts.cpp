@@ -110,10 +110,10 @@ void loadFontsFor(std::string_view localeTag) {
     registerFontsFor(localeTag);
 }
 
-void loadFontsInBackground(std::string_view localeTag) {
+void loadFontsInBackground(std::string_view localeTag, std::function<void()> andThen) {
     auto registered = std::make_shared<std::promise<void>>();
     backgroundFonts() = registered->get_future().share();
-    QThreadPool::globalInstance()->start([registered, tag = std::string(localeTag)] {
+    QThreadPool::globalInstance()->start([registered, tag = std::string(localeTag), andThen] {
         try {
             registerFontsFor(tag);
         } catch (...) {
@@ -127,6 +127,7 @@ void loadFontsInBackground(std::string_view localeTag) {
         QFont font;
         font.setFamilies(fontFamiliesFor(tag));
         QFontMetricsF(font).height();
+        if (andThen) andThen();
     });
 }
 

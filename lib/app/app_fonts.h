@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string_view>
 
 namespace tinterra {
@@ -24,7 +25,8 @@ void loadRemainingFonts();
 // The same registration on a worker thread, which then also prepares Qt's font database, so
 // that the UI thread can open the save and show the window meanwhile. Until the fonts are in,
 // nothing may lay out or draw text (Qt would settle on other fonts for good): loadFontsFor()
-// waits for them, so calling it before the first text is enough.
-void loadFontsInBackground(std::string_view localeTag);
+// waits for them, so calling it before the first text is enough. `andThen` runs on the same
+// worker afterwards: one thread of the pool is left for the screens' own reading.
+void loadFontsInBackground(std::string_view localeTag, std::function<void()> andThen = {});
 
 }  // namespace tinterra

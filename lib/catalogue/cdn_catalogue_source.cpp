@@ -90,7 +90,9 @@ QCoro::Task<CataloguePtr> CdnCatalogueSource::loadCatalogue() {
 
 // Every co_return below hands over a fresh value: QCoro's promise moves from a plain lvalue.
 QCoro::Task<CataloguePtr> CdnCatalogueSource::firstLoad(std::shared_ptr<CdnCatalogueSource> self) {
+    // The shipped pictures and the saved catalogue are read at the same time.
     auto shippedLoad = self->shipped->loadCatalogue();
+    auto savedRead = self->backend->read(kCatalogueKey);
     self->shippedOnly = co_await std::move(shippedLoad);
 
     // A saved catalogue that cannot be read or decoded falls back to its backup, then to the
@@ -98,8 +100,7 @@ QCoro::Task<CataloguePtr> CdnCatalogueSource::firstLoad(std::shared_ptr<CdnCatal
     std::optional<QByteArray> saved;
     bool readable = true;
     try {
-        auto reading = self->backend->read(kCatalogueKey);
-        saved = co_await std::move(reading);
+        saved = co_await std::move(savedRead);
     } catch (...) {
         readable = false;
     }

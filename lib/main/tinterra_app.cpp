@@ -28,6 +28,17 @@ namespace tinterra {
 
 TinterraApp::TinterraApp(StateContainer& stateContainer, FrameSource& frames, QWidget* parent)
     : QWidget(parent), container(stateContainer) {
+    // Started at launch and kept for the whole run, so that screens find them ready and see
+    // every change: the catalogue, today's picture, the progress, the archive's catch-up and
+    // the save's status. They start before the screens are built, so that the catalogue's
+    // reading (on a worker) goes on meanwhile.
+    container.listen(catalogueProvider, this, [](const auto&) {});
+    container.listen(dailyPictureProvider, this, [](const auto&) {});
+    container.listen(progressProvider, this, [](const auto&) {});
+    container.listen(completedArtworkReconciliationProvider, this, [](const auto&) {});
+    container.listen(storageErrorProvider, this, [](const StorageStatus&) {});
+    analytics = container.read(analyticsProvider);
+
     // The game's fonts may still be on their way from the start-up worker: text waits for them.
     loadFontsFor(container.read(localizationsProvider).localeTag());
     view = new RouterView(appRouter, appPageBuilder(container, appRouter, frames), frames, this);
@@ -38,15 +49,6 @@ TinterraApp::TinterraApp(StateContainer& stateContainer, FrameSource& frames, QW
     applyLocalizations(container.read(localizationsProvider));
     container.listen(localizationsProvider, this,
                      [this](const GameLocalizations& messages) { applyLocalizations(messages); });
-    // Started at launch and kept for the whole run, so that screens find them ready and see
-    // every change: the catalogue, today's picture, the progress, the archive's catch-up and
-    // the save's status.
-    container.listen(catalogueProvider, this, [](const auto&) {});
-    container.listen(dailyPictureProvider, this, [](const auto&) {});
-    container.listen(progressProvider, this, [](const auto&) {});
-    container.listen(completedArtworkReconciliationProvider, this, [](const auto&) {});
-    container.listen(storageErrorProvider, this, [](const StorageStatus&) {});
-    analytics = container.read(analyticsProvider);
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { didChangeAppLifecycleState(lifecycleFromQt(state)); });
