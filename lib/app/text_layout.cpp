@@ -44,7 +44,7 @@ WrappedText::WrappedText(const QString& text, const QFont& textFont, qreal lineW
         if (maxLines > 0 && count == maxLines && line.textStart() + line.textLength() < text.size()) {
             // Full lines are drawn as the layout broke them, so their shaping and bidirectional
             // order are the ones that were measured; only the shortened last line is a new run.
-            elided = metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            elidedFrom = line.textStart();
             elidedTop = y;
             line.setNumColumns(0);
             break;
@@ -65,9 +65,13 @@ void WrappedText::draw(QPainter& painter, QPointF topLeft) const {
     painter.save();
     painter.setFont(font);
     painter.setLayoutDirection(direction);
-    const int full = layout->lineCount() - (elided ? 1 : 0);
+    const int full = layout->lineCount() - (elidedFrom ? 1 : 0);
     for (int i = 0; i < full; ++i) layout->lineAt(i).draw(&painter, topLeft);
-    if (elided) {
+    if (elidedFrom) {
+        if (!elided) {
+            elided = QFontMetricsF(font).elidedText(layout->text().mid(*elidedFrom).simplified(),
+                                                    Qt::ElideRight, width);
+        }
         const QRectF lineBox(topLeft.x(), topLeft.y() + elidedTop, width, QFontMetricsF(font).lineSpacing());
         painter.drawText(lineBox, static_cast<int>(alignment | Qt::AlignTop) | Qt::TextSingleLine, *elided);
     }

@@ -32,7 +32,8 @@ private:
     qreal width;
     Qt::Alignment alignment;
     Qt::LayoutDirection direction;
-    std::optional<QString> elided;  // the last line, shortened
+    std::optional<qsizetype> elidedFrom;    // where the shortened last line starts in the text
+    mutable std::optional<QString> elided;  // that line, made at the first draw
     qreal elidedTop = 0;
     qreal linesHeight = 0;
 };
