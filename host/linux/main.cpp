@@ -6,8 +6,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/app_fonts.h"
 #include "app/theme.h"
 #include "main/app_entry.h"
+#include "native/font_configuration.h"
 #include "native/platform_channel_handler.h"
 #include "platform/first_frame_notifier.h"
 #include "platform/first_frame_report.h"
@@ -16,6 +18,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tinterra"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tinterra"));
+    // The game's fonts, and only they, before the first text reads them.
+    if (tinterra::native::useFontConfiguration(tinterra::shippedFontConfiguration()))
+        tinterra::setShippedFontsInstalled();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Tinterra"));

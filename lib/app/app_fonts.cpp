@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QSet>
 #include <QThreadPool>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
@@ -34,8 +36,13 @@ constexpr std::array<ScriptFonts, 6> scriptFonts{{
     {"NotoSansCJK", {"ja", "ko", "zh"}},
 }};
 
+// Fonts no text needs at the start: the printed numbers, and emoji, which only what a child
+// types may hold.
+constexpr std::array<const char*, 2> laterFonts{"Roboto", "NotoColorEmoji"};
+
 bool isBaseFont(const QString& file) {
-    if (file.startsWith(QLatin1String("Roboto"))) return false;  // printed numbers only
+    for (const char* prefix : laterFonts)
+        if (file.startsWith(QLatin1String(prefix))) return false;
     for (const ScriptFonts& script : scriptFonts)
         if (file.startsWith(QLatin1String(script.filePrefix))) return false;
     return true;
@@ -55,7 +62,22 @@ QSet<QString>& registeredFiles() {
     return files;
 }
 
+QString fontsDirectory() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fonts");
+}
+
+std::atomic<bool>& shippedFontsInstalled() {
+    static std::atomic<bool> installed = false;
+    return installed;
+}
+
+bool installedAlready(const QString& directory) {
+    return shippedFontsInstalled() &&
+           QFileInfo(directory).canonicalFilePath() == QFileInfo(fontsDirectory()).canonicalFilePath();
+}
+
 QStringList registerFonts(const QString& directory, const std::function<bool(const QString&)>& wanted) {
+    if (installedAlready(directory)) return {};
     static std::mutex registering;  // the UI thread and the start-up worker
     const std::lock_guard lock(registering);
     const QStringList patterns{"*.ttf", "*.otf", "*.ttc", "*.woff", "*.woff2"};
@@ -84,10 +106,6 @@ void waitForBackgroundFonts() {
     if (backgroundFonts().valid()) backgroundFonts().wait();
 }
 
-QString fontsDirectory() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fonts");
-}
-
 void registerFontsFor(std::string_view localeTag) {
     registerFonts(fontsDirectory(), [localeTag](const QString& file) {
         return isBaseFont(file) || isScriptOf(file, localeTag);
@@ -98,6 +116,14 @@ void registerFontsFor(std::string_view localeTag) {
 
 QString appFontsDirectory() {
     return fontsDirectory();
+}
+
+QString shippedFontConfiguration() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fontconfig/fonts.conf");
+}
+
+void setShippedFontsInstalled() {
+    shippedFontsInstalled() = true;
 }
 
 QStringList loadAppFonts(const QString& directory) {

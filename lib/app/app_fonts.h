@@ -10,10 +10,18 @@ namespace tinterra {
 // The game's fonts folder: data/assets/fonts beside the program.
 QString appFontsDirectory();
 
+// The fontconfig configuration laid out with the fonts (data/assets/fontconfig/fonts.conf): it
+// lists the shipped fonts as installed ones, cached from one run to the next, and no others. A
+// host that puts it in place before the first text (the Linux launcher does) then calls
+// setShippedFontsInstalled(), and the shipped fonts need no registering.
+QString shippedFontConfiguration();
+void setShippedFontsInstalled();
+
 // Registers every font file (.ttf, .otf, .ttc, .woff, .woff2) of `directory` with the
 // application so that styles can name them by family. Returns the families that were added;
 // a file that cannot be loaded is skipped (the system's fonts then stand in). A file is
-// registered once per run.
+// registered once per run, and the game's own fonts not at all while the shipped configuration
+// lists them.
 QStringList loadAppFonts(const QString& directory = appFontsDirectory());
 
 // Reading and indexing a font costs start-up time (the CJK collections alone are about 40 MB),
