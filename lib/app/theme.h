@@ -178,6 +178,7 @@ inline constexpr milliseconds completeBack{300};
 inline constexpr milliseconds progressTurn{1333};     // one turn of the indeterminate spinner
 inline constexpr milliseconds deferredFonts{1000};    // after the first frame: the other scripts' fonts
 inline constexpr milliseconds startupPatience{3000};  // longest that work waits for the first frame
+inline constexpr milliseconds catalogueWait{250};     // longest that the first frame waits for the catalogue
 inline constexpr milliseconds snackBar{4000};         // how long a snack bar stays
 inline constexpr milliseconds snackBarFade{150};
 inline constexpr milliseconds overlayIn{250};

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPromise>
 #include <algorithm>
+#include <optional>
 
 #include "catalogue/content_rules.h"
 #include "pixfmt/parser.h"
@@ -55,6 +57,25 @@ CataloguePtr readCatalogueAt(const QString& root) {
     return std::make_shared<const Catalogue>(std::move(ids), std::move(records));
 }
 
+struct CatalogueReadAhead {
+    QString root;
+    QFuture<WorkOutcome<CataloguePtr>> reading;
+};
+
+// Taken by the first load of its folder: a later load reads again, as the files may have changed.
+std::optional<CatalogueReadAhead>& catalogueReadAhead() {
+    static std::optional<CatalogueReadAhead> ahead;
+    return ahead;
+}
+
+std::optional<QFuture<WorkOutcome<CataloguePtr>>> takeReadAhead(const QString& root) {
+    std::optional<CatalogueReadAhead>& ahead = catalogueReadAhead();
+    if (!ahead || ahead->root != root) return std::nullopt;
+    QFuture<WorkOutcome<CataloguePtr>> reading = std::move(ahead->reading);
+    ahead.reset();
+    return reading;
+}
+
 PicturePtr readPictureAt(const QString& root, const PictureMeta& meta) {
     const QByteArray bytes = readAsset(root, content::assetPath(meta, content::kPictureFile));
     content::requirePictureUtf8(bytes);
@@ -74,6 +95,16 @@ QString AssetCatalogueSource::defaultRoot() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/mock-cdn");
 }
 
+std::function<void()> AssetCatalogueSource::readCatalogueAhead(const QString& root) {
+    auto promise = std::make_shared<QPromise<WorkOutcome<CataloguePtr>>>();
+    promise->start();
+    catalogueReadAhead() = CatalogueReadAhead{root, promise->future()};
+    return [promise, root] {
+        promise->addResult(outcomeOf<CataloguePtr>([&root] { return readCatalogueAt(root); }));
+        promise->finish();
+    };
+}
+
 CataloguePtr AssetCatalogueSource::readCatalogue() const {
     return readCatalogueAt(rootPath);
 }
@@ -90,6 +121,16 @@ QByteArray AssetCatalogueSource::readThumbnail(const PictureMeta& meta, bool col
 // work gets the folder rather than the source, which may be gone by the time it runs.
 
 QCoro::Task<CataloguePtr> AssetCatalogueSource::loadCatalogue() {
+    if (std::optional<QFuture<WorkOutcome<CataloguePtr>>> ahead = takeReadAhead(rootPath)) {
+        // Waited for as a future without a result: one whose work was dropped unrun has none.
+        QFuture<void> finished(*ahead);
+        co_await finished;
+        if (ahead->resultCount() > 0) {
+            auto reading = resultOf(std::move(*ahead));
+            CataloguePtr catalogue = co_await std::move(reading);
+            co_return catalogue;
+        }
+    }
     std::function<CataloguePtr()> work = [root = rootPath] { return readCatalogueAt(root); };
     CataloguePtr catalogue = co_await onWorker(QThreadPool::globalInstance(), std::move(work));
     co_return catalogue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "catalogue/catalogue_source.h"
 
@@ -17,6 +18,12 @@ public:
 
     // The shipped pictures beside the program: <program folder>/data/assets/mock-cdn.
     static QString defaultRoot();
+
+    // Reading the catalogue of `root` ahead, for the first load of a source of the same folder,
+    // which then waits only for what is left of it: the returned work reads it on whichever
+    // thread runs it. Start-up runs it on its worker while the save opens. Call it on the UI
+    // thread; a load that finds the work dropped unrun reads for itself.
+    static std::function<void()> readCatalogueAhead(const QString& root = defaultRoot());
 
     const QString& root() const { return rootPath; }
 

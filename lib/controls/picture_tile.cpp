@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <utility>
 
 #include "app/build_theme.h"
@@ -30,11 +31,13 @@ QRectF cardOf(qreal size) {
 }
 
 // The card under the thumbnail with its shadow. Every tile of a list has the same, so it is drawn
-// once into an image that reaches `SoftShadow::margin` past the card on every side.
+// once into an image that reaches `SoftShadow::margin` past the card on every side. Any thread.
 QImage cardImage(qreal side, qreal pixelRatio) {
     using namespace theme::controls;
     using Key = std::pair<qreal, qreal>;
+    static std::mutex making;
     static std::map<Key, QImage> made;
+    const std::lock_guard lock(making);
     const Key key{side, pixelRatio};
     if (const auto found = made.find(key); found != made.end()) return found->second;
     if (made.size() > 8) made.clear();
@@ -61,6 +64,10 @@ QImage cardImage(qreal side, qreal pixelRatio) {
 }
 
 }  // namespace
+
+void PictureTile::prepareCard(qreal side, qreal pixelRatio) {
+    cardImage(side, pixelRatio);
+}
 
 // The small dark pill at the card's bottom right that holds the best stars.
 class PictureTile::StarsBadge : public QWidget {

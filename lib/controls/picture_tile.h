@@ -27,6 +27,8 @@ public:
 
     // The tile's height for a card of `size`: the card and the text under it.
     static int heightFor(qreal size);
+    // Draws the card of tiles of this size ahead, on any thread, so that their first paint finds it.
+    static void prepareCard(qreal side, qreal pixelRatio);
     // A new width keeps the tile, its thumbnail and its loaded image.
     void setSize(qreal size);
     const PictureMeta& meta() const { return picture; }

@@ -22,7 +22,7 @@ using namespace tinterra;
 extern "C" void tinterra_main(QWidget* view) {
     FirstFrameNotifier::instance().expectFirstFrame(theme::durations::startupPatience);
     const std::string locale = resolvePreferredLocales(preferredLocales());
-    warmUpInBackground(locale);
+    warmUpInBackground(locale, view->devicePixelRatioF());
     // The language list names every language in its own script: the other fonts come a moment
     // after the first frame, once the thumbnails in view have arrived.
     QObject::connect(&FirstFrameNotifier::instance(), &FirstFrameNotifier::libraryFramePainted, view, [] {

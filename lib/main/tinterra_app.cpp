@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <array>
 
@@ -13,6 +14,7 @@
 #include "app/completed_artwork_providers.h"
 #include "app/localizations_provider.h"
 #include "app/router_view.h"
+#include "app/theme.h"
 #include "catalogue/catalogue_providers.h"
 #include "l10n/qt_translations.h"
 #include "main/analytics_route.h"
@@ -32,7 +34,9 @@ TinterraApp::TinterraApp(StateContainer& stateContainer, FrameSource& frames, QW
     // every change: the catalogue, today's picture, the progress, the archive's catch-up and
     // the save's status. They start before the screens are built, so that the catalogue's
     // reading (on a worker) goes on meanwhile.
-    container.listen(catalogueProvider, this, [](const auto&) {});
+    container.listen(catalogueProvider, this, [this](const AsyncValue<CataloguePtr>& catalogue) {
+        if (!catalogue.isLoading()) resumePainting();
+    });
     container.listen(dailyPictureProvider, this, [](const auto&) {});
     container.listen(progressProvider, this, [](const auto&) {});
     container.listen(completedArtworkReconciliationProvider, this, [](const auto&) {});
@@ -54,6 +58,20 @@ TinterraApp::TinterraApp(StateContainer& stateContainer, FrameSource& frames, QW
             [this](Qt::ApplicationState state) { didChangeAppLifecycleState(lifecycleFromQt(state)); });
     connect(&appRouter, &Router::changed, this, &TinterraApp::followRoute);
     followRoute();
+    holdPaintingForCatalogue();
+}
+
+// The first frame shows the Library with its rows, not an empty shell that is painted again a
+// moment later: painting waits for the catalogue, which is read meanwhile, though never longer
+// than a moment.
+void TinterraApp::holdPaintingForCatalogue() {
+    if (!container.read(catalogueProvider).isLoading()) return;
+    setUpdatesEnabled(false);
+    QTimer::singleShot(theme::durations::catalogueWait, this, &TinterraApp::resumePainting);
+}
+
+void TinterraApp::resumePainting() {
+    if (!updatesEnabled()) setUpdatesEnabled(true);
 }
 
 TinterraApp::~TinterraApp() {

@@ -43,6 +43,8 @@ private:
     void followRoute();
     void flushSave(std::function<void()> then = {});
     void refreshCatalogue();
+    void holdPaintingForCatalogue();
+    void resumePainting();
 
     StateContainer& container;
     std::shared_ptr<AnalyticsSession> analytics;

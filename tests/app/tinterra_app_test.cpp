@@ -7,11 +7,13 @@
 #include "app/router_view.h"
 #include "app/shell_tab.h"
 #include "app/tab_bar.h"
+#include "app/theme.h"
 #include "catalogue/asset_catalogue_source.h"
 #include "catalogue/catalogue_providers.h"
 #include "main/analytics_route.h"
 #include "main/app_lifecycle.h"
 #include "platform/clock.h"
+#include "platform/completion.h"
 #include "platform/state_container.h"
 #include "state/app_storage.h"
 #include "state/storage_io_error.h"
@@ -68,12 +70,28 @@ public:
     }
 };
 
+// The shipped pictures, which arrive once a test lets them through.
+class GatedSource : public AssetCatalogueSource {
+public:
+    GatedSource() : AssetCatalogueSource(AssetCatalogueSource::defaultRoot()) {}
+
+    QCoro::Task<CataloguePtr> loadCatalogue() override {
+        co_await gate;
+        auto loading = AssetCatalogueSource::loadCatalogue();
+        CataloguePtr catalogue = co_await std::move(loading);
+        co_return catalogue;
+    }
+
+    Completion<void> gate;
+};
+
 class TinterraAppTest : public ::testing::Test {
 protected:
-    std::unique_ptr<StateContainer> makeContainer(std::vector<Override> more = {}) {
+    std::unique_ptr<StateContainer> makeContainer(std::vector<Override> more = {},
+                                                  std::shared_ptr<CatalogueSource> source = {}) {
+        if (!source) source = std::make_shared<AssetCatalogueSource>(AssetCatalogueSource::defaultRoot());
         more.push_back(appStorageProvider.overrideWithValue(storage));
-        more.push_back(catalogueSourceProvider.overrideWithValue(std::shared_ptr<CatalogueSource>(
-            std::make_shared<AssetCatalogueSource>(AssetCatalogueSource::defaultRoot()))));
+        more.push_back(catalogueSourceProvider.overrideWithValue(source));
         return std::make_unique<StateContainer>(std::move(more));
     }
 
@@ -131,6 +149,27 @@ TEST_F(TinterraAppTest, EveryLeavingStateFlushes) {
         EXPECT_TRUE(waitUntil([&] { return storage->savedRevision() == storage->revision(); }))
             << static_cast<int>(state);
     }
+}
+
+TEST_F(TinterraAppTest, PaintingWaitsForTheCatalogueButNotForLong) {
+    auto arriving = std::make_shared<GatedSource>();
+    auto container = makeContainer({}, arriving);
+    TinterraApp app(*container, frames);
+    testing::settleEvents();
+    EXPECT_FALSE(app.updatesEnabled());
+    arriving->gate.complete();
+    // Well before the wait would run out.
+    EXPECT_TRUE(waitUntil([&] { return app.updatesEnabled(); }, theme::durations::catalogueWait / 5));
+
+    auto late = std::make_shared<GatedSource>();
+    auto lateContainer = makeContainer({}, late);
+    const auto built = std::chrono::steady_clock::now();
+    TinterraApp waiting(*lateContainer, frames);
+    ASSERT_FALSE(waiting.updatesEnabled());
+    EXPECT_TRUE(waitUntil([&] { return waiting.updatesEnabled(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - built, theme::durations::catalogueWait);
+    late->gate.complete();
+    testing::settleEvents();
 }
 
 TEST_F(TinterraAppTest, TheCountsAreaFollowsTheRoute) {
