@@ -18,8 +18,10 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tinterra"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tinterra"));
-    // The game's fonts, and only they, before the first text reads them.
-    if (tinterra::native::useFontConfiguration(tinterra::shippedFontConfiguration()))
+    // The game's fonts, and only they, before the first text reads them; unless fontconfig was
+    // given a configuration of the user's choice.
+    if (!qEnvironmentVariableIsSet("FONTCONFIG_FILE") &&
+        tinterra::native::useFontConfiguration(tinterra::shippedFontConfiguration()))
         tinterra::setShippedFontsInstalled();
 
     QWidget window;
