@@ -1,6 +1,5 @@
 #include "app/app_fonts.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "app/build_theme.h"
+#include "app/localizations_provider.h"
 
 namespace tinterra {
 
@@ -63,7 +63,7 @@ QSet<QString>& registeredFiles() {
 }
 
 QString fontsDirectory() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fonts");
+    return appAssetsDirectory() + QStringLiteral("/fonts");
 }
 
 std::atomic<bool>& shippedFontsInstalled() {
@@ -119,7 +119,7 @@ QString appFontsDirectory() {
 }
 
 QString shippedFontConfiguration() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fontconfig/fonts.conf");
+    return appAssetsDirectory() + QStringLiteral("/fontconfig/fonts.conf");
 }
 
 void setShippedFontsInstalled() {
