@@ -20,10 +20,6 @@ constexpr double glyphInsetCells = 0.09;
 GridLayer::GridLayer(const PaintController& controller, const CellImage& cells)
     : ctrl(controller), cellImage(cells) {}
 
-int GridLayer::Axis::start(int cell) const {
-    return std::clamp(edges[static_cast<std::size_t>(cell - first)], 0, pixelTo - pixelFrom);
-}
-
 GridLayer::Axis GridLayer::axisFor(double origin, double cellSize, int count, int clipFrom, int clipTo,
                                    double glyphInset) {
     // A pixel belongs to the cell that holds its centre.
@@ -46,8 +42,15 @@ GridLayer::Axis GridLayer::axisFor(double origin, double cellSize, int count, in
     }
     axis.first = cellAt(axis.pixelFrom);
     axis.end = cellAt(axis.pixelTo - 1) + 1;
-    for (int index = axis.first; index <= axis.end; ++index)
+    const int size = axis.pixelTo - axis.pixelFrom;
+    for (int index = axis.first; index <= axis.end; ++index) {
         axis.edges.push_back(edge(index) - axis.pixelFrom);
+        axis.starts.push_back(std::clamp(axis.edges.back(), 0, size));
+    }
+    axis.cellOfPixel.resize(static_cast<std::size_t>(size));
+    for (int index = axis.first; index < axis.end; ++index)
+        std::fill(axis.cellOfPixel.begin() + axis.start(index),
+                  axis.cellOfPixel.begin() + axis.start(index + 1), index);
     for (int index = axis.first; index < axis.end; ++index)
         axis.glyphOffsets.push_back(static_cast<int>(std::lround(origin + (index + glyphInset) * cellSize)) -
                                     axis.pixelFrom);
@@ -68,6 +71,8 @@ bool GridLayer::place(const DevicePlacement& placement) {
         pixels = QImage();
     else if (pixels.size() != size)
         pixels = QImage(size, QImage::Format_RGB32);
+    firstLine = pixels.isNull() ? nullptr : reinterpret_cast<QRgb*>(pixels.bits());
+    lineStride = pixels.isNull() ? 0 : pixels.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb));
     return true;
 }
 
@@ -106,17 +111,19 @@ void GridLayer::renderRange(int left, int right, int top, int bottom, const Laye
 void GridLayer::fillCells(int left, int right, int top, int bottom, bool tinted) {
     const int x0 = columns.start(left);
     const int x1 = columns.start(right);
-    for (int row = top; row < bottom; ++row) {
-        const int y0 = rows.start(row);
-        const int y1 = rows.start(row + 1);
-        if (y0 >= y1) continue;
+    const int y0 = rows.start(top);
+    const int y1 = rows.start(bottom);
+    const int* cellColumn = columns.cellOfPixel.data();
+    for (int y = y0; y < y1; ++y) {
+        const int row = rows.cellOfPixel[static_cast<std::size_t>(y)];
+        QRgb* target = line(y);
+        // Pixel rows of one cell row are alike.
+        if (y > y0 && rows.cellOfPixel[static_cast<std::size_t>(y - 1)] == row) {
+            std::memcpy(target + x0, line(y - 1) + x0, static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
+            continue;
+        }
         const QRgb* source = tinted ? cellImage.tintedRow(row) : cellImage.baseRow(row);
-        QRgb* target = line(y0);
-        for (int column = left; column < right; ++column)
-            std::fill(target + columns.start(column), target + columns.start(column + 1), source[column]);
-        // The other pixel rows of the cell row are the same.
-        for (int y = y0 + 1; y < y1; ++y)
-            std::memcpy(line(y) + x0, target + x0, static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
+        for (int x = x0; x < x1; ++x) target[x] = source[cellColumn[x]];
     }
 }
 
@@ -129,17 +136,19 @@ void GridLayer::drawNumberAndTint(int column, int row, const LayerLook& look) {
     const int y0 = rows.start(row);
     const int y1 = rows.start(row + 1);
 
-    // The glyph, clipped to its cell so that rendering a neighbour never leaves ink behind.
+    // The glyph, already on the cell's grey, clipped to its cell so that rendering a neighbour
+    // never leaves ink behind.
     const NumberGlyphs::Glyph& glyph = look.numbers->glyph(colour);
     const int glyphX = columns.glyphOffsets[static_cast<std::size_t>(column - columns.first)];
     const int glyphY = rows.glyphOffsets[static_cast<std::size_t>(row - rows.first)];
     const int side = look.numbers->side();
     for (int y = std::max(y0, glyphY); y < std::min(y1, glyphY + side); ++y) {
         const auto [inkFrom, inkTo] = glyph.inkSpans[static_cast<std::size_t>(y - glyphY)];
-        const auto* ink = reinterpret_cast<const QRgb*>(glyph.image.constScanLine(y - glyphY));
+        const QRgb* ink = glyph.row(y - glyphY);
         QRgb* target = line(y);
-        for (int x = std::max(x0, glyphX + inkFrom); x < std::min(x1, glyphX + inkTo); ++x)
-            target[x] = over(target[x], ink[x - glyphX]);
+        const int from = std::max(x0, glyphX + inkFrom);
+        const int to = std::min(x1, glyphX + inkTo);
+        for (int x = from; x < to; ++x) target[x] = ink[x - glyphX];
     }
 
     const std::uint8_t wrong = ctrl.wrong()[cell];
@@ -156,18 +165,31 @@ void GridLayer::drawLines(int left, int right, int top, int bottom, const LayerL
     const int height = pixels.height();
     const int x0 = columns.start(left);
     const int x1 = columns.start(right);
-    const int y0 = rows.start(top);
-    const int y1 = rows.start(bottom);
+    // A black line at an alpha darkens what is under it; any other colour blends.
+    const bool black = (look.lineColour & 0xFFFFFFu) == 0;
+    const std::uint32_t keep = 255 - look.lineAlpha;
+    const auto drawRun = [&](QRgb* from, int count) {
+        if (black) {
+            darken(from, count, keep);
+            return;
+        }
+        for (int index = 0; index < count; ++index)
+            from[index] = mix(from[index], look.lineColour, look.lineAlpha);
+    };
+    // The vertical lines within the range, visited row by row for the sake of the cache.
+    std::vector<int>& xs = verticalLines;
+    xs.clear();
     for (int column = left; column < right; ++column) {
         const int x = columns.edges[static_cast<std::size_t>(column - columns.first)];
-        if (x < 0 || x >= width) continue;
-        for (int y = y0; y < y1; ++y) line(y)[x] = mix(line(y)[x], look.lineColour, look.lineAlpha);
+        if (x >= 0 && x < width) xs.push_back(x);
+    }
+    for (int y = rows.start(top); y < rows.start(bottom); ++y) {
+        QRgb* target = line(y);
+        for (const int x : xs) drawRun(target + x, 1);
     }
     for (int row = top; row < bottom; ++row) {
         const int y = rows.edges[static_cast<std::size_t>(row - rows.first)];
-        if (y < 0 || y >= height) continue;
-        QRgb* target = line(y);
-        for (int x = x0; x < x1; ++x) target[x] = mix(target[x], look.lineColour, look.lineAlpha);
+        if (y >= 0 && y < height) drawRun(line(y) + x0, x1 - x0);
     }
 }
 

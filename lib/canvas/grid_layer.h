@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRgb>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -61,9 +62,12 @@ private:
         int end = 0;
         int count = 0;                  // cells of the whole grid along the axis
         std::vector<int> edges;         // layer pixel of edge first + i, unclipped
+        std::vector<int> starts;        // the same clipped to the layer
         std::vector<int> glyphOffsets;  // layer pixel of the number of cell first + i
+        std::vector<int> cellOfPixel;   // the cell that holds each layer pixel
         int farEdge = 0;                // device pixel of the grid's far edge line
-        int start(int cell) const;      // first layer pixel of `cell`, clipped
+        // First layer pixel of `cell`; of `end` for the pixel after the last cell.
+        int start(int cell) const { return starts[static_cast<std::size_t>(cell - first)]; }
     };
     static Axis axisFor(double origin, double cellSize, int count, int clipFrom, int clipTo,
                         double glyphInset);
@@ -72,7 +76,7 @@ private:
     void fillCells(int left, int right, int top, int bottom, bool tinted);
     void drawNumberAndTint(int column, int row, const LayerLook& look);
     void drawLines(int left, int right, int top, int bottom, const LayerLook& look);
-    QRgb* line(int y) { return reinterpret_cast<QRgb*>(pixels.scanLine(y)); }
+    QRgb* line(int y) { return firstLine + static_cast<std::ptrdiff_t>(y) * lineStride; }
 
     const PaintController& ctrl;
     const CellImage& cellImage;
@@ -81,6 +85,9 @@ private:
     Axis columns;
     Axis rows;
     QImage pixels;
+    QRgb* firstLine = nullptr;  // the layer's pixels, taken once rather than per row
+    std::ptrdiff_t lineStride = 0;
+    std::vector<int> verticalLines;
 };
 
 }  // namespace tinterra

@@ -89,7 +89,7 @@ LayerLook GridPainter::lookFor(double deviceCellSize) {
     const double fade = numbers && sprites ? smoothstep(style.numbersFrom, style.numbersFull, scale) : 0;
     if (fade > minNumberFade) {
         const int side = std::max(1, static_cast<int>(std::lround(style.numberBox * deviceCellSize)));
-        glyphs.prepare(sprites->glyphs, model.numberColours, side, fade);
+        glyphs.prepare(sprites->glyphs, model.numberColours, model.greys, side, fade);
         look.numbers = &glyphs;
     }
     const double lineAlpha = style.lineAlpha * smoothstep(style.linesFrom, style.linesFull, scale);

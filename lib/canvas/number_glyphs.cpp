@@ -8,21 +8,25 @@
 namespace tinterra {
 namespace {
 
-// The white tile scaled to `side` and tinted: each pixel is the colour (premultiplied, with its
-// alpha times the fade) scaled by the tile's coverage there.
-NumberGlyphs::Glyph tintedGlyph(const QImage& tile, int side, QColor colour, double fade) {
+// The white tile scaled to `side`, each pixel the colour (with its alpha times the fade) at
+// the tile's coverage there, over the grey.
+NumberGlyphs::Glyph glyphOnGrey(const QImage& tile, int side, QColor colour, double fade,
+                                const QColor& grey) {
     colour.setAlphaF(colour.alphaF() * fade);
     const std::uint32_t ink = qPremultiply(colour.rgba());
+    const QImage coverage = tile.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     NumberGlyphs::Glyph glyph;
-    glyph.image = tile.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    glyph.side = side;
+    glyph.pixels.reserve(static_cast<std::size_t>(side) * side);
     for (int y = 0; y < side; ++y) {
-        auto* line = reinterpret_cast<std::uint32_t*>(glyph.image.scanLine(y));
+        const auto* line = reinterpret_cast<const std::uint32_t*>(coverage.constScanLine(y));
         int first = side;
         int end = 0;
         for (int x = 0; x < side; ++x) {
-            line[x] = scaleChannels(ink, qAlpha(line[x]));
-            if (qAlpha(line[x]) == 0) continue;
+            const std::uint32_t covered = qAlpha(line[x]);
+            glyph.pixels.push_back(over(grey.rgb(), scaleChannels(ink, covered)));
+            if (covered == 0) continue;
             first = std::min(first, x);
             end = x + 1;
         }
@@ -33,8 +37,8 @@ NumberGlyphs::Glyph tintedGlyph(const QImage& tile, int side, QColor colour, dou
 
 }  // namespace
 
-bool NumberGlyphs::prepare(const QImage& atlas, const std::vector<QColor>& numberColours, int side,
-                           double fade) {
+bool NumberGlyphs::prepare(const QImage& atlas, const std::vector<QColor>& numberColours,
+                           const std::vector<QColor>& greys, int side, double fade) {
     const std::uint32_t fadeNow = alphaByte(fade);
     if (atlas.cacheKey() == atlasKey && side == glyphSide && fadeNow == fadeByte &&
         glyphs.size() == numberColours.size())
@@ -45,7 +49,7 @@ bool NumberGlyphs::prepare(const QImage& atlas, const std::vector<QColor>& numbe
     glyphs.clear();
     for (std::size_t index = 0; index < numberColours.size(); ++index) {
         const QImage tile = atlas.copy(glyphTile(static_cast<int>(index)));
-        glyphs.push_back(tintedGlyph(tile, side, numberColours[index], fade));
+        glyphs.push_back(glyphOnGrey(tile, side, numberColours[index], fade, greys[index]));
     }
     return true;
 }
