@@ -38,7 +38,7 @@ public:
     FloatingSurface(StateContainer& container, QWidget* parent) : QWidget(parent) {
         const int margin = SoftShadow::margin(floatingButtonElevation);
         resize(floatingButtonSize + 2 * margin, floatingButtonSize + 2 * margin);
-        auto* button = new LanguageButton(container, this);
+        auto* button = new LanguageButton(container, frames, this);
         button->setGeometry(margin + (floatingButtonSize - languageSlot) / 2,
                             margin + (floatingButtonSize - languageSlot) / 2, languageSlot, languageSlot);
     }
@@ -148,7 +148,7 @@ void LibraryScreen::buildContent() {
             } catch (...) {
                 if (self)
                     showSnackBar(
-                        self,
+                        self, self->frames,
                         state->read(localizationsProvider)
                             .text("library_screen.you_can_keep_painting_offline_pull_down_to_try_again"));
             }
@@ -170,7 +170,7 @@ void LibraryScreen::buildBrowsing(const Catalogue& catalogue) {
     auto* rowsLayout = new QVBoxLayout(browsing);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
     rowsLayout->setSpacing(0);
-    resume = new ResumeBanner(container, router, browsing);
+    resume = new ResumeBanner(container, router, frames, browsing);
     rowsLayout->addWidget(resume);
     const GameLocalizations messages = container.read(localizationsProvider);
     const auto addRow = [&](const QString& title, const std::vector<PictureMeta>& pictures) {
@@ -227,7 +227,7 @@ void LibraryScreen::showResults() {
         [&](const std::string& id, const std::string& title) {
             return messages.picture(id, QString::fromStdString(title)).toStdString();
         });
-    found = new SearchResults(container, router, std::move(matches), currentQuery, column);
+    found = new SearchResults(container, router, frames, std::move(matches), currentQuery, column);
     layout->insertWidget(layout->indexOf(browsing) + 1, found);
     found->show();
 }

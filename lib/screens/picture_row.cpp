@@ -49,7 +49,7 @@ PictureRow::PictureRow(StateContainer& state, Router& appRouter, FrameSource& fr
 void PictureRow::addTiles(std::size_t upTo) {
     QWidget* list = tileLine->parentWidget();
     for (std::size_t i = cards.size(); i < std::min(upTo, pictures.size()); ++i) {
-        auto* tile = new PictureTile(container, router, pictures[i], rowTileSize, list);
+        auto* tile = new PictureTile(container, router, frames, pictures[i], rowTileSize, list);
         tileLine->addWidget(tile, 0, Qt::AlignTop);
         cards.push_back(tile);
     }

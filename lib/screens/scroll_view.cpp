@@ -271,7 +271,7 @@ void ScrollView::release() {
 void ScrollView::settle(double target) {
     if (stretch == target) return;
     settling.jumpTo(stretch);
-    settling.animateTo(target, nowMicros(frames), settleDuration, QEasingCurve(settleCurve));
+    settling.animateTo(target, nowMicros(frames), frames.duration(settleDuration), QEasingCurve(settleCurve));
     ticker.start();
 }
 

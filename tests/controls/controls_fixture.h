@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/app_fonts.h"
-#include "app/completed_artwork_providers.h"
 #include "app/localizations_provider.h"
 #include "app/theme.h"
+#include "archive/completed_artwork_providers.h"
 #include "catalogue/catalogue_providers.h"
 #include "catalogue/catalogue_source.h"
 #include "l10n/catalog.h"

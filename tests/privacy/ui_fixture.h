@@ -14,6 +14,8 @@
 #include "app/localizations_provider.h"
 #include "l10n/catalog.h"
 #include "l10n/game_localizations.h"
+#include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/state_container.h"
 #include "privacy/url_opener.h"
 #include "state/app_storage.h"
@@ -87,6 +89,7 @@ protected:
 
     std::shared_ptr<ManualLocalClock> clock =
         std::make_shared<ManualLocalClock>(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    FrameSource frames{SystemClock::instance()};  // real time: overlays animate as in the game
     std::shared_ptr<AppStorage> storage;
     std::vector<QUrl> opened;
     std::function<bool(const QUrl&)> openerAnswer = [](const QUrl&) { return true; };
