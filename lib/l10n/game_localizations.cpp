@@ -166,6 +166,10 @@ std::string GameLocalizations::pluralCategory(double n) const {
     if (n == 0) return "zero";
     if (n == 1) return "one";
     if (n == 2) return "two";
+    return languageCategory(n);
+}
+
+std::string GameLocalizations::languageCategory(double n) const {
     const icu::PluralRules* rules = formatters->plurals();
     if (!rules) return "other";
     std::string category;
@@ -192,7 +196,10 @@ QString GameLocalizations::text(std::string_view key, const QVariantMap& values,
                    found != values.end() && isNumber(*found)) {
             n = found->toDouble();
         }
+        // An exact 0, 1 or 2 takes a form of its own where the file gives one; otherwise the
+        // language's rule picks, as for every other count (Czech "2 hvězdy" is "few", not "other").
         auto form = forms.find(pluralCategory(n));
+        if (form == forms.end()) form = forms.find(languageCategory(n));
         if (form == forms.end()) form = forms.find("other");
         if (form == forms.end()) return keyText;
         message = form->second;

@@ -52,7 +52,10 @@ private:
 
     QString insertValue(const QVariant& value) const;
     QString numberText(const QVariant& value) const;
+    // "zero", "one" or "two" for exactly 0, 1 or 2, else the language's category.
     std::string pluralCategory(double n) const;
+    // The category the language's CLDR rule gives `n`.
+    std::string languageCategory(double n) const;
 
     std::string tag;
     std::shared_ptr<const Catalog> messages;

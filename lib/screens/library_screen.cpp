@@ -35,7 +35,7 @@ namespace {
 // The language button's round surface at the screen's floating-button place.
 class FloatingSurface : public QWidget {
 public:
-    FloatingSurface(StateContainer& container, QWidget* parent) : QWidget(parent) {
+    FloatingSurface(StateContainer& container, FrameSource& frames, QWidget* parent) : QWidget(parent) {
         const int margin = SoftShadow::margin(floatingButtonElevation);
         resize(floatingButtonSize + 2 * margin, floatingButtonSize + 2 * margin);
         auto* button = new LanguageButton(container, frames, this);
@@ -73,7 +73,7 @@ LibraryScreen::LibraryScreen(StateContainer& state, Router& appRouter, FrameSour
     palette.setColor(QPalette::Window, theme::colours::background);
     setPalette(palette);
 
-    floating = new FloatingSurface(container, this);
+    floating = new FloatingSurface(container, frames, this);
 
     container.listen(catalogueProvider, this, [this](const auto&) { applyCatalogue(); });
     container.listen(localizationsProvider, this, [this](const auto&) {
