@@ -41,7 +41,8 @@ TEST(GameLocalizationsText, UsesTheLanguagesPluralRuleBeyondTwo) {
                      {"other", "{count} цвета*"}},
          ""},
         {"common.stars_a11y", PluralForms{{"one", "{count} star"}}, ""},
-        {"common.pictures", PluralForms{{"two", "{count} two"}, {"few", "{count} few"}, {"other", "{count} other"}}, ""},
+        {"common.pictures",
+         PluralForms{{"two", "{count} two"}, {"few", "{count} few"}, {"other", "{count} other"}}, ""},
     });
     const GameLocalizations ru("ru", catalog);
     const struct {
@@ -49,8 +50,8 @@ TEST(GameLocalizationsText, UsesTheLanguagesPluralRuleBeyondTwo) {
         QString expected;
     } cases[] = {
         // 2 and 0 have no "two" or "zero" form here: the language's rule picks "few" and "many".
-        {1, "1 цвет"},    {2, "2 цвета"},      {3, "3 цвета"},   {5, "5 цветов"}, {11, "11 цветов"},
-        {21, "21 цвет"},  {22, "22 цвета"},    {1.5, "1,5 цвета*"}, {0, "0 цветов"},
+        {1, "1 цвет"},   {2, "2 цвета"},   {3, "3 цвета"},      {5, "5 цветов"}, {11, "11 цветов"},
+        {21, "21 цвет"}, {22, "22 цвета"}, {1.5, "1,5 цвета*"}, {0, "0 цветов"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(withoutBidiControls(ru.text("common.colours", {{"count", c.count}}, c.count)), c.expected)
