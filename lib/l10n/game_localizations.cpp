@@ -147,7 +147,7 @@ private:
     mutable std::unique_ptr<icu::PluralRules> pluralRules;
 };
 
-GameLocalizations::GameLocalizations(std::string localeTag, std::shared_ptr<const Catalog> catalog)
+GameLocalizations::GameLocalizations(std::string localeTag, std::shared_ptr<const MessageCatalog> catalog)
     : tag(std::move(localeTag)),
       messages(std::move(catalog)),
       formatters(std::make_shared<Formatters>(tag)) {}
@@ -157,7 +157,7 @@ GameLocalizations GameLocalizations::english() {
     return shared;
 }
 
-const Catalog& GameLocalizations::fallbackCatalog() const {
+const MessageCatalog& GameLocalizations::fallbackCatalog() const {
     return englishCatalog();
 }
 
@@ -179,7 +179,7 @@ std::string GameLocalizations::languageCategory(double n) const {
 
 QString GameLocalizations::text(std::string_view key, const QVariantMap& values,
                                 std::optional<double> count) const {
-    const CatalogEntry* entry = messages->find(key);
+    const MessageEntry* entry = messages->find(key);
     if (entry == nullptr) entry = englishCatalog().find(key);
     const QString keyText = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
     if (entry == nullptr) return keyText;

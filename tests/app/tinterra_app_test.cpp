@@ -190,8 +190,8 @@ TEST_F(TinterraAppTest, TabLabelsComeFromTheMessagesAndRightToLeftLanguagesMirro
     EXPECT_EQ(app.routerView()->shell()->tabBar()->tab(2)->label(), "Gallery");
     EXPECT_EQ(app.layoutDirection(), Qt::LeftToRight);
 
-    auto arabic = makeContainer(
-        {localizationsProvider.overrideWithValue(GameLocalizations("ar", std::make_shared<Catalog>()))});
+    auto arabic = makeContainer({localizationsProvider.overrideWithValue(
+        GameLocalizations("ar", std::make_shared<MessageCatalog>()))});
     TinterraApp mirrored(*arabic, frames);
     EXPECT_EQ(mirrored.layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(mirrored.routerView()->shell()->tabBar()->layoutDirection(), Qt::RightToLeft);

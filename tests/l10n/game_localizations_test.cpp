@@ -33,7 +33,7 @@ TEST(GameLocalizationsText, ChoosesPluralFormsWithZeroOneTwoFirst) {
 }
 
 TEST(GameLocalizationsText, UsesTheLanguagesPluralRuleBeyondTwo) {
-    const auto catalog = std::make_shared<Catalog>(std::vector<CatalogEntry>{
+    const auto catalog = std::make_shared<MessageCatalog>(std::vector<MessageEntry>{
         {"common.colours",
          PluralForms{{"one", "{count} цвет"},
                      {"few", "{count} цвета"},
@@ -98,7 +98,7 @@ TEST(GameLocalizationsText, KeepsPlaceholdersWithoutValuesAndUnknownKeys) {
 
 TEST(GameLocalizationsText, FallsBackToEnglishForKeysTheCatalogueLacks) {
     const auto catalog =
-        std::make_shared<Catalog>(std::vector<CatalogEntry>{{"common.retry", QString("Nochmal"), ""}});
+        std::make_shared<MessageCatalog>(std::vector<MessageEntry>{{"common.retry", QString("Nochmal"), ""}});
     const GameLocalizations de("de", catalog);
     EXPECT_EQ(de.text("common.retry"), "Nochmal");
     EXPECT_EQ(de.text("paint_screen.find"), "Find");
@@ -200,7 +200,7 @@ TEST(GameLocalizationsLabels, UseBuiltInTitlesAndTagsOnly) {
     EXPECT_EQ(en.picture("p20991231-001", "Shipped title"), "Shipped title");
     EXPECT_EQ(en.tagLabel("cute"), "cute");
     EXPECT_EQ(en.tagLabel("sparkly"), "sparkly");
-    const auto catalog = std::make_shared<Catalog>(std::vector<CatalogEntry>{
+    const auto catalog = std::make_shared<MessageCatalog>(std::vector<MessageEntry>{
         {"picture.cat-02", QString("Gato dormido"), ""}, {"tag.cat", QString("gato"), ""}});
     const GameLocalizations es("es", catalog);
     EXPECT_EQ(es.picture("cat-02", "Sleepy Cat"), "Gato dormido");

@@ -81,7 +81,7 @@ TEST_P(ShippedCatalogue, GivesSuffixedPictureIdsTheTitleOfTheirPicture) {
     const GameLocalizations l10n = loadGameLocalizations(tag, assetsRoot());
     ASSERT_EQ(l10n.localeTag(), tag) << fileOf(tag) << " is rejected: " << problemWith(tag);
     const std::string prefix = "picture.", suffix = "-e32-v1";
-    for (const CatalogEntry& entry : englishCatalog().entries()) {
+    for (const MessageEntry& entry : englishCatalog().entries()) {
         const std::string& key = entry.key;
         if (key.rfind(prefix, 0) != 0 || !key.ends_with(suffix)) continue;
         const std::string id = key.substr(prefix.size());
@@ -109,7 +109,7 @@ TEST_P(ShippedCatalogue, ShowsEveryCountInAFormTheFileGives) {
     ASSERT_TRUE(U_SUCCESS(status) && rules) << "ICU has no plural rules for " << icuName;
 
     const char* exactCategory[] = {"zero", "one", "two"};
-    for (const CatalogEntry& english : englishCatalog().entries()) {
+    for (const MessageEntry& english : englishCatalog().entries()) {
         if (!std::holds_alternative<PluralForms>(english.text)) continue;
         const auto& forms = std::get<PluralForms>(l10n.catalog().find(english.key)->text);
         for (const int count : {0, 1, 2, 3, 5, 11, 21, 22, 101}) {
@@ -124,9 +124,9 @@ TEST_P(ShippedCatalogue, ShowsEveryCountInAFormTheFileGives) {
                 continue;
             }
             // The chosen form alone, filled in by the same code that fills every message.
-            const GameLocalizations alone(
-                tag,
-                std::make_shared<const Catalog>(std::vector<CatalogEntry>{{english.key, form->second, ""}}));
+            const GameLocalizations alone(tag,
+                                          std::make_shared<const MessageCatalog>(
+                                              std::vector<MessageEntry>{{english.key, form->second, ""}}));
             const QVariantMap values{{"count", count}};
             EXPECT_EQ(l10n.text(english.key, values, count), alone.text(english.key, values))
                 << fileOf(tag) << ": \"" << english.key << "\" for " << count << " should read in the \""
