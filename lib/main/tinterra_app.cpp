@@ -107,28 +107,24 @@ void TinterraApp::didChangeAppLifecycleState(AppLifecycleState state) {
 }
 
 void TinterraApp::refreshCatalogue() {
-    std::shared_ptr<CatalogueSource> source = container.read(catalogueSourceProvider);
-    StateContainer* state = &container;
-    auto body = [source, state](OwnerGuard guard) -> QCoro::Task<void> {
-        auto refreshing = source->refreshCatalogue();
-        co_await std::move(refreshing);
-        if (guard.alive()) state->invalidate(catalogueProvider);
-    };
     // A failed refresh leaves the catalogue in use as it is.
-    runGuarded(this, body, [](std::exception_ptr) {});
+    runGuarded(this, [](QPointer<TinterraApp> self) -> GuardedTask {
+        auto refreshing = self->container.read(catalogueSourceProvider)->refreshCatalogue();
+        co_await std::move(refreshing);
+        self->container.invalidate(catalogueProvider);
+    });
 }
 
 void TinterraApp::flushSave(std::function<void()> then) {
-    std::shared_ptr<AppStorage> storage = container.read(appStorageProvider);
-    auto body = [storage, then](OwnerGuard) -> QCoro::Task<void> {
+    runGuarded(this, [then](QPointer<TinterraApp> self) -> GuardedTask {
+        auto flushing = self->container.read(appStorageProvider)->flush();
         try {
-            co_await storage->flush();
+            co_await std::move(flushing);
         } catch (const Error&) {
             // The storage keeps the failure in its status, where the screens show it.
         }
         if (then) then();
-    };
-    runGuarded(this, body, [](std::exception_ptr) {});
+    });
 }
 
 void TinterraApp::showEvent(QShowEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -51,7 +52,7 @@ private:
     Router appRouter;
     RouterView* view;
     std::optional<QString> area;
-    QWidget* watchedWindow = nullptr;
+    QPointer<QWidget> watchedWindow;
     bool closing = false;
 };
 
