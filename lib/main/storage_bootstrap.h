@@ -22,7 +22,8 @@ class StateContainer;
 // The first root of the game: opens the save and, once it is open, becomes the state container
 // scope (with the open save as `appStorageProvider`) around the app that `buildApp` makes.
 // While opening it shows a progress indicator; when opening fails, a message and a button to
-// try again. Nothing retries on its own.
+// try again. Nothing retries on its own. The container outlives everything that reads it: the
+// bootstrap deletes the overlays over its window, then the app, then the container.
 class StorageBootstrap : public QWidget {
     Q_OBJECT
 
@@ -31,6 +32,7 @@ public:
     using AppBuilder = std::function<QWidget*(StateContainer&)>;
 
     StorageBootstrap(Opener opener, AppBuilder buildApp, FrameSource& frames, QWidget* parent = nullptr);
+    ~StorageBootstrap() override;
 
     enum class Stage { opening, failed, opened };
     Stage stage() const { return current; }
