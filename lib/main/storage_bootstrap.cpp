@@ -32,8 +32,12 @@ GameLocalizations startupLocalizations() {
 
 }  // namespace
 
-StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSource& frames, QWidget* parent)
-    : QWidget(parent), openStorage(std::move(opener)), buildApp(std::move(appBuilder)) {
+StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSource& frames, QWidget* parent,
+                                   std::vector<Override> overrides)
+    : QWidget(parent),
+      openStorage(std::move(opener)),
+      buildApp(std::move(appBuilder)),
+      containerOverrides(std::move(overrides)) {
     using namespace theme;
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -123,7 +127,8 @@ void StorageBootstrap::open() {
 
 void StorageBootstrap::handOver(std::shared_ptr<AppStorage> storage) {
     current = Stage::opened;
-    scope = new StateContainer({appStorageProvider.overrideWithValue(std::move(storage))}, this);
+    containerOverrides.push_back(appStorageProvider.overrideWithValue(std::move(storage)));
+    scope = new StateContainer(std::move(containerOverrides), this);
     appRoot = buildApp(*scope);
     appRoot->setParent(this);
     pages->addWidget(appRoot);
