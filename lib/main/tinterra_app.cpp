@@ -76,6 +76,7 @@ void TinterraApp::resumePainting() {
 
 TinterraApp::~TinterraApp() {
     if (watchedWindow) watchedWindow->removeEventFilter(this);
+    delete view;  // the pages read the router, a member: they go while it is there
 }
 
 void TinterraApp::applyLocalizations(const GameLocalizations& messages) {

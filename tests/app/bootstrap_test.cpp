@@ -129,18 +129,18 @@ TEST_F(BootstrapTest, TheAppAndTheOverlaysOverTheWindowGoBeforeTheContainer) {
         opener.outcomes = {true};
         opener.calls = 0;
         auto window = std::make_unique<QWidget>();
-        auto* bootstrap = new StorageBootstrap([this] { return opener.open(); },
-                                               [&](StateContainer& container) {
-                                                   return new ContainerReader(container, &appSawContainer);
-                                               },
-                                               frames, inHostWindow ? window.get() : nullptr);
+        auto* bootstrap = new StorageBootstrap(
+            [this] { return opener.open(); },
+            [&](StateContainer& container) { return new ContainerReader(container, &appSawContainer); },
+            frames, inHostWindow ? window.get() : nullptr);
         std::unique_ptr<QWidget> standalone(inHostWindow ? nullptr : bootstrap);
         bootstrap->window()->resize(640, 480);
         bootstrap->window()->show();
         ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::opened; }));
         // A sheet over the window, whose content reads the container (as the language list does).
-        ASSERT_NE(showModalSheet(bootstrap->app(), new ContainerReader(*bootstrap->container(), &overlaySawContainer),
-                                 nullptr, frames),
+        ASSERT_NE(showModalSheet(bootstrap->app(),
+                                 new ContainerReader(*bootstrap->container(), &overlaySawContainer), nullptr,
+                                 frames),
                   nullptr);
         ASSERT_EQ(bootstrap->app()->window()->findChildren<ModalSheet*>().size(), 1u);
 

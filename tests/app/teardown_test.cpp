@@ -46,7 +46,8 @@ QCoro::Task<std::shared_ptr<AppStorage>> opened(std::shared_ptr<AppStorage> stor
 }
 
 // A save on disk whose one finished picture has no archived image yet.
-std::shared_ptr<AppStorage> saveWithFinished(std::shared_ptr<FileStorageBackend> backend, const PictureMeta& meta) {
+std::shared_ptr<AppStorage> saveWithFinished(std::shared_ptr<FileStorageBackend> backend,
+                                             const PictureMeta& meta) {
     const auto cells = static_cast<std::size_t>(meta.width * meta.height);
     PictureProgress record;
     record.painted = Mask::filled(cells, 1);
@@ -78,7 +79,8 @@ protected:
 
         const QDir published(AssetCatalogueSource::defaultRoot());
         server->serve(content::kManifestPath, readFile(published.filePath(content::kManifestPath)));
-        for (const QString& batch : QDir(published.filePath("batches")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString& batch :
+             QDir(published.filePath("batches")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QString path = QString::fromStdString(content::batchPath(batch.toStdString()));
             server->serve(path, readFile(published.filePath(path)));
         }
@@ -86,8 +88,8 @@ protected:
         FetchOptions options;
         options.extraCaCertificates = server->certificates();
         source = CdnCatalogueSource::create(
-            backend, {server->baseUrl().toStdString(), std::make_shared<AssetCatalogueSource>(shippedDir.path()),
-                      contentFetcher(options)});
+            backend, {server->baseUrl().toStdString(),
+                      std::make_shared<AssetCatalogueSource>(shippedDir.path()), contentFetcher(options)});
         const CataloguePtr catalogue = testing::awaitValue(source->refreshCatalogue());
         ASSERT_FALSE(catalogue->pictures().empty());
         finished = catalogue->pictures().front();
@@ -107,7 +109,8 @@ protected:
         auto game = std::make_unique<StorageBootstrap>(
             [storage] { return opened(storage); },
             [this](StateContainer& container) { return new TinterraApp(container, frames); }, frames, nullptr,
-            std::vector<Override>{catalogueSourceProvider.overrideWithValue(std::shared_ptr<CatalogueSource>(source))});
+            std::vector<Override>{
+                catalogueSourceProvider.overrideWithValue(std::shared_ptr<CatalogueSource>(source))});
         game->resize(1280, 720);
         game->show();
         return game;
@@ -143,9 +146,11 @@ TEST_F(AppTeardownTest, TheGameGoesWhileARefreshADownloadAndASaveAreInFlight) {
     // The finished picture, downloaded for the archive's catch-up and for painting it.
     auto picture = observe(container.future(pictureProvider(QString::fromStdString(finished.id))));
     auto download = observe(source->loadPicture(finished));
-    ASSERT_TRUE(waitUntil([&] { return server->hits(content::kManifestPath) > 1 && server->hits(picturePath) > 0; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return server->hits(content::kManifestPath) > 1 && server->hits(picturePath) > 0; }));
     // The archive's save of the finished picture.
-    const PicturePtr painted = AssetCatalogueSource(AssetCatalogueSource::defaultRoot()).readPicture(finished);
+    const PicturePtr painted =
+        AssetCatalogueSource(AssetCatalogueSource::defaultRoot()).readPicture(finished);
     auto save = observe(ended(container.read(completedArtworkProvider)->save(painted, finished.id)));
 
     const QPointer<StateContainer> containerWatch(&container);
@@ -157,7 +162,8 @@ TEST_F(AppTeardownTest, TheGameGoesWhileARefreshADownloadAndASaveAreInFlight) {
     // The service goes too: the stalled requests fail now, and everything that waited resumes
     // after the game is gone.
     server.reset();
-    ASSERT_TRUE(waitUntil([&] { return refresh->finished && download->finished && picture->finished && save->finished; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return refresh->finished && download->finished && picture->finished && save->finished; }));
     testing::settleEvents();
     EXPECT_EQ(messageOf(refresh->error), "Content download failed");
     EXPECT_EQ(messageOf(download->error), "Content download failed");

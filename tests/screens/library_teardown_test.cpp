@@ -46,9 +46,9 @@ TEST(LibraryTeardown, TheScreenGoesWhileItsPullToRefreshWaitsForTheService) {
         QString problem;
         auto server = HttpsTestServer::start(&problem);
         ASSERT_TRUE(server) << problem.toStdString();
-        server->serve(content::kManifestPath, each.serviceAnswers
-                                                  ? HttpsTestServer::Response{.body = R"({"version":1,"batches":[]})"}
-                                                  : HttpsTestServer::Response{.status = 503});
+        server->serve(content::kManifestPath,
+                      each.serviceAnswers ? HttpsTestServer::Response{.body = R"({"version":1,"batches":[]})"}
+                                          : HttpsTestServer::Response{.status = 503});
         FetchOptions options;
         options.extraCaCertificates = server->certificates();
         auto backend = std::make_shared<MemoryStorageBackend>();
@@ -78,7 +78,8 @@ TEST(LibraryTeardown, TheScreenGoesWhileItsPullToRefreshWaitsForTheService) {
         EXPECT_EQ(messageOf(refresh->error), each.outcome) << each.name;
         EXPECT_EQ(snackBarsShown(), 0) << each.name;
         if (container) {
-            EXPECT_TRUE(waitUntil([&] { return container->read(catalogueProvider).hasValue(); })) << each.name;
+            EXPECT_TRUE(waitUntil([&] { return container->read(catalogueProvider).hasValue(); }))
+                << each.name;
         }
     }
 }
