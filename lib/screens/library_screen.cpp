@@ -16,6 +16,7 @@
 #include "controls/soft_shadow.h"
 #include "language/language_button.h"
 #include "overlays/snack_bar.h"
+#include "platform/owner_guard.h"
 #include "platform/state_container.h"
 #include "screens/library_header.h"
 #include "screens/picture_row.h"
@@ -136,23 +137,7 @@ void LibraryScreen::buildContent() {
         column->installEventFilter(this);
         scroller->setContent(column);
         connect(scroller, &ScrollView::offsetChanged, this, [this] { updatePinnedLanguage(); });
-        scroller->setOnRefresh([this]() -> QCoro::Task<void> {
-            QPointer<LibraryScreen> self(this);
-            StateContainer* state = &container;
-            try {
-                auto refreshing = state->read(catalogueSourceProvider)->refreshCatalogue();
-                co_await std::move(refreshing);
-                state->invalidate(catalogueProvider);
-                auto reloading = state->future(catalogueProvider);
-                co_await std::move(reloading);
-            } catch (...) {
-                if (self)
-                    showSnackBar(
-                        self, self->frames,
-                        state->read(localizationsProvider)
-                            .text("library_screen.you_can_keep_painting_offline_pull_down_to_try_again"));
-            }
-        });
+        scroller->setOnRefresh([this] { return refreshCatalogue(); });
         applyRecovery(container.read(storageErrorProvider));
         QTimer::singleShot(0, this, [this] { updatePinnedLanguage(); });
     }
@@ -160,6 +145,22 @@ void LibraryScreen::buildContent() {
                          contentPainted ? std::nullopt : std::optional<int>(0));
     buildBrowsing(*shownCatalogue);
     showResults();
+}
+
+QCoro::Task<void> LibraryScreen::refreshCatalogue() {
+    return guardedTask(this, [](QPointer<LibraryScreen> self) -> GuardedTask {
+        try {
+            auto refreshing = self->container.read(catalogueSourceProvider)->refreshCatalogue();
+            co_await std::move(refreshing);
+            self->container.invalidate(catalogueProvider);
+            auto reloading = self->container.future(catalogueProvider);
+            co_await std::move(reloading);
+        } catch (...) {
+            showSnackBar(self, self->frames,
+                         self->container.read(localizationsProvider)
+                             .text("library_screen.you_can_keep_painting_offline_pull_down_to_try_again"));
+        }
+    });
 }
 
 void LibraryScreen::buildBrowsing(const Catalogue& catalogue) {
