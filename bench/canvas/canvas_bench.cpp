@@ -132,12 +132,15 @@ struct PaintScene {
         particles.paint(painter);
     }
 
-    // The next unpainted cell after `cell`, in index order.
-    int nextUnpainted(int cell) const {
-        do cell = (cell + 1) % (side * side);
-        while (ctrl.painted()[static_cast<std::size_t>(cell)]);
-        return cell;
+    // Paints the next unpainted cell in index order with its own colour.
+    void paintNextCell() {
+        do paintedLast = (paintedLast + 1) % (side * side);
+        while (ctrl.painted()[static_cast<std::size_t>(paintedLast)]);
+        ctrl.select(ctrl.target()[static_cast<std::size_t>(paintedLast)]);
+        ctrl.strokeStart(paintedLast % side, paintedLast / side);
     }
+
+    int paintedLast = 0;
 };
 
 void BM_ViewportBlit(benchmark::State& state) {
@@ -179,12 +182,7 @@ BENCHMARK(BM_GridFrameNumbers)->Unit(benchmark::kMicrosecond);
 // particles in all.
 void BM_GridFrameEffects(benchmark::State& state) {
     PaintScene scene;
-    int cell = 0;
-    for (int paint = 0; paint < 60; ++paint) {
-        cell = scene.nextUnpainted(cell);
-        scene.ctrl.select(scene.ctrl.target()[static_cast<std::size_t>(cell)]);
-        scene.ctrl.strokeStart(cell % side, cell / side);
-    }
+    for (int paint = 0; paint < 60; ++paint) scene.paintNextCell();
     scene.ctrl.findNext(side / 2.0, side / 2.0);
     const int sparks = static_cast<int>(scene.effects.particles().size());
     scene.effects.burst(QPointF(640, 360), QColor(255, 200, 60), 300 - sparks - 1, 260);
@@ -206,15 +204,12 @@ void BM_GridFrameAfterOnePaint(benchmark::State& state) {
     PaintScene scene;
     scene.ctrl.onEvent = nullptr;  // no flying effects here
     scene.drawGrid();
-    int cell = 0;
     for (auto _ : state) {
         if (scene.ctrl.cellsDone() >= side * side - 1) {
             state.SkipWithError("ran out of cells to paint");
             break;
         }
-        cell = scene.nextUnpainted(cell);
-        scene.ctrl.select(scene.ctrl.target()[static_cast<std::size_t>(cell)]);
-        scene.ctrl.strokeStart(cell % side, cell / side);
+        scene.paintNextCell();
         scene.clock.advanceMs(16);
         scene.drawGrid();
         benchmark::DoNotOptimize(scene.screen.constBits());

@@ -11,7 +11,13 @@ namespace tinterra {
 namespace {
 
 constexpr QColor ink = theme::colours::white;
-constexpr QColor clear = QColor(255, 255, 255, 0);
+
+// The ink faded out: gradients fade its alpha, not towards black.
+QColor clearInk() {
+    QColor clear = ink;
+    clear.setAlpha(0);
+    return clear;
+}
 
 QPointF centreOf(EffectTile tile) {
     return QRectF(effectTile(tile)).center();
@@ -36,7 +42,7 @@ void drawSoftDot(QPainter& painter) {
     QRadialGradient gradient(centre, radius);
     gradient.setColorAt(0, ink);
     gradient.setColorAt(0.35, ink);
-    gradient.setColorAt(1, clear);
+    gradient.setColorAt(1, clearInk());
     painter.setBrush(gradient);
     painter.drawEllipse(centre, radius, radius);
 }
@@ -50,9 +56,9 @@ void drawConfetti(QPainter& painter) {
 void drawStreak(QPainter& painter) {
     const QPointF centre = centreOf(EffectTile::streak);
     QLinearGradient gradient(QPointF(196, 0), QPointF(252, 0));
-    gradient.setColorAt(0, clear);
+    gradient.setColorAt(0, clearInk());
     gradient.setColorAt(0.5, ink);
-    gradient.setColorAt(1, clear);
+    gradient.setColorAt(1, clearInk());
     painter.setBrush(gradient);
     painter.drawRoundedRect(QRectF(centre.x() - 5, centre.y() - 28, 10, 56), 5, 5);
 }

@@ -62,19 +62,19 @@ void EffectsPainter::drawParticles(QPainter& painter, bool cellSpace) {
     const Space space = cellSpace ? Space::cell : Space::screen;
     for (const Particle& particle : effects.particles()) {
         if (particle.space != space || !effects.sparkleShown(particle)) continue;
-        drawParticle(painter, particle);
-        painter.setWorldTransform(base);
+        drawParticle(painter, base, particle);
     }
+    painter.setWorldTransform(base);
     painter.setOpacity(1);
 }
 
-void EffectsPainter::drawParticle(QPainter& painter, const Particle& particle) {
+void EffectsPainter::drawParticle(QPainter& painter, const QTransform& base, const Particle& particle) {
     const Look look = lookOf(particle);
     const double opacity = particle.colour.alphaF() * look.alpha;
     if (opacity <= 0 || look.size <= 0) return;
     const QImage& tile = tinted.tile(atlases->effects, particle.sprite, particle.colour.rgb());
     constexpr double half = spriteTile / 2.0;
-    QTransform placed = painter.worldTransform();
+    QTransform placed = base;
     placed.translate(particle.x, particle.y);
     if (particle.rot != 0) placed.rotateRadians(particle.rot);
     placed.scale(look.size / spriteTile, look.size / spriteTile);

@@ -25,7 +25,7 @@ public:
 
 private:
     void drawParticles(QPainter& painter, bool cellSpace);
-    void drawParticle(QPainter& painter, const Particle& particle);
+    void drawParticle(QPainter& painter, const QTransform& base, const Particle& particle);
     void drawLabels(QPainter& painter);
 
     const EffectsController& effects;

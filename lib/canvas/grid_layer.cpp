@@ -20,8 +20,8 @@ constexpr double glyphInsetCells = 0.09;
 GridLayer::GridLayer(const PaintController& controller, const CellImage& cells)
     : ctrl(controller), cellImage(cells) {}
 
-GridLayer::Axis GridLayer::axisFor(double origin, double cellSize, int count, int clipFrom, int clipTo,
-                                   double glyphInset) {
+void GridLayer::placeAxis(Axis& axis, double origin, double cellSize, int count, int clipFrom, int clipTo,
+                          double glyphInset) {
     // A pixel belongs to the cell that holds its centre.
     const auto edge = [&](int index) { return static_cast<int>(std::ceil(origin + index * cellSize - 0.5)); };
     const auto cellAt = [&](int pixel) {
@@ -31,14 +31,18 @@ GridLayer::Axis GridLayer::axisFor(double origin, double cellSize, int count, in
         while (cell + 1 < count && edge(cell + 1) <= pixel) ++cell;
         return cell;
     };
-    Axis axis;
+    axis.edges.clear();
+    axis.starts.clear();
+    axis.glyphOffsets.clear();
+    axis.first = axis.end = 0;
     axis.count = count;
     axis.farEdge = edge(count);
     axis.pixelFrom = std::max(clipFrom, edge(0));
     axis.pixelTo = std::min(clipTo, edge(count));
     if (count == 0 || axis.pixelTo <= axis.pixelFrom) {
         axis.pixelTo = axis.pixelFrom;
-        return axis;
+        axis.cellOfPixel.clear();
+        return;
     }
     axis.first = cellAt(axis.pixelFrom);
     axis.end = cellAt(axis.pixelTo - 1) + 1;
@@ -54,7 +58,6 @@ GridLayer::Axis GridLayer::axisFor(double origin, double cellSize, int count, in
     for (int index = axis.first; index < axis.end; ++index)
         axis.glyphOffsets.push_back(static_cast<int>(std::lround(origin + (index + glyphInset) * cellSize)) -
                                     axis.pixelFrom);
-    return axis;
 }
 
 bool GridLayer::place(const DevicePlacement& placement) {
@@ -62,10 +65,10 @@ bool GridLayer::place(const DevicePlacement& placement) {
     placed = placement;
     isPlaced = true;
     const QRect& clip = placement.clip;
-    columns = axisFor(placement.originX, placement.cellSize, ctrl.width(), clip.left(), clip.right() + 1,
-                      glyphInsetCells);
-    rows = axisFor(placement.originY, placement.cellSize, ctrl.height(), clip.top(), clip.bottom() + 1,
-                   glyphInsetCells);
+    placeAxis(columns, placement.originX, placement.cellSize, ctrl.width(), clip.left(), clip.right() + 1,
+              glyphInsetCells);
+    placeAxis(rows, placement.originY, placement.cellSize, ctrl.height(), clip.top(), clip.bottom() + 1,
+              glyphInsetCells);
     const QSize size(columns.pixelTo - columns.pixelFrom, rows.pixelTo - rows.pixelFrom);
     if (size.isEmpty())
         pixels = QImage();
@@ -185,7 +188,10 @@ void GridLayer::drawLines(int left, int right, int top, int bottom, const LayerL
     }
     for (int y = rows.start(top); y < rows.start(bottom); ++y) {
         QRgb* target = line(y);
-        for (const int x : xs) drawRun(target + x, 1);
+        if (black)
+            for (const int x : xs) target[x] = scaleChannels(target[x], keep) | 0xFF000000u;
+        else
+            for (const int x : xs) target[x] = mix(target[x], look.lineColour, look.lineAlpha);
     }
     for (int row = top; row < bottom; ++row) {
         const int y = rows.edges[static_cast<std::size_t>(row - rows.first)];

@@ -69,8 +69,9 @@ private:
         // First layer pixel of `cell`; of `end` for the pixel after the last cell.
         int start(int cell) const { return starts[static_cast<std::size_t>(cell - first)]; }
     };
-    static Axis axisFor(double origin, double cellSize, int count, int clipFrom, int clipTo,
-                        double glyphInset);
+    // Fills `axis` in place, keeping its tables' memory from frame to frame.
+    static void placeAxis(Axis& axis, double origin, double cellSize, int count, int clipFrom, int clipTo,
+                          double glyphInset);
 
     void renderRange(int left, int right, int top, int bottom, const LayerLook& look);
     void fillCells(int left, int right, int top, int bottom, bool tinted);

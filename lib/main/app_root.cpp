@@ -15,6 +15,7 @@
 #include "app/router_view.h"
 #include "app/theme.h"
 #include "archive/completed_artwork_providers.h"
+#include "canvas/sprites_provider.h"
 #include "catalogue/catalogue_providers.h"
 #include "catalogue/daily_picture.h"
 #include "l10n/qt_translations.h"
@@ -45,6 +46,9 @@ AppRoot::AppRoot(StateContainer& stateContainer, FrameSource& frames, QWidget* p
 
     // The game's fonts may still be on their way from the start-up worker: text waits for them.
     loadFontsFor(container.read(localizationsProvider).localeTag());
+    // The number glyphs and effect shapes are drawn on a worker from launch, once the fonts are
+    // in, and kept for the whole run.
+    container.listen(spritesProvider, this, [](const auto&) {});
     view = new RouterView(appRouter, appPageBuilder(container, appRouter, frames), frames, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/theme.h"
 #include "canvas/effects_controller.h"
 #include "canvas/grid_painter.h"
 #include "game/grid_model.h"
@@ -15,7 +16,7 @@
 
 namespace tinterra::test {
 
-inline constexpr QRgb background = 0xFF140F1C;
+inline const QRgb background = theme::colours::background.rgb();
 
 // Rows padded with empty cells to 40 x 20, so that a 200 x 120 viewport allows every cell size
 // from 3 to 72 pixels.
