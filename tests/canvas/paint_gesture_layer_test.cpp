@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "gesture_fixture.h"
+#include "support/test_support.h"
 
 namespace tinterra::test {
 namespace {
@@ -392,6 +393,38 @@ TEST(PaintGestureLayer, TheGridUnderTheLayerGetsNoPointerInput) {
     EXPECT_EQ(grid->geometry(), QRect(0, 0, 200, 100));
     EXPECT_TRUE(grid->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(layer.childAt(50, 50), nullptr);
+}
+
+TEST(PaintGestureLayer, AHeldPressPaintsOnTheSystemClocksTimer) {
+    GestureFixture f;
+    SystemLocalClock systemClock;
+    PaintGestureLayer layer(f.ctrl, f.view, f.counters, systemClock);
+    layer.resize(GestureFixture::side, GestureFixture::side);
+    QTest::mousePress(&layer, Qt::LeftButton, {}, f.centreOf(2, 2));
+    EXPECT_TRUE(f.paintedCells().empty());
+    EXPECT_TRUE(testing::waitUntil([&] { return !f.paintedCells().empty(); }));
+    EXPECT_EQ(f.paintedCells(), std::set<int>{22});
+    QTest::mouseRelease(&layer, Qt::LeftButton, {}, f.centreOf(2, 2));
+}
+
+TEST(PaintGestureLayer, MovesOntoAnotherView) {
+    GestureFixture f;
+    ViewTransform other(10, 10, f.frames);
+    other.setViewport(QSizeF(GestureFixture::side, GestureFixture::side));
+    f.layer.setView(other);
+
+    f.view.animateTo(f.view.offset(), 2 * f.view.fitScale());
+    f.wheel(f.centreOf(2, 2), {0, -120});
+    EXPECT_EQ(f.view.scale(), f.view.fitScale()) << "the old view still hears the layer";
+    EXPECT_LT(other.scale(), other.fitScale());
+    EXPECT_TRUE(other.isAnimating());
+    // Both views animate on the same frames; only the new one's rest is the layer's concern.
+    while (f.view.isAnimating() || other.isAnimating()) {
+        f.frameClock.advanceMs(16);
+        f.frames.deliverFrame();
+        EXPECT_EQ(f.viewSettles, other.isAnimating() ? 0 : 1);
+    }
+    EXPECT_EQ(f.viewSettles, 1);
 }
 
 }  // namespace

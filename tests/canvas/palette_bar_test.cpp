@@ -228,6 +228,22 @@ TEST(PaletteBar, AWidePaletteScrollsTheSelectedChipToTheMiddleAsFarAsTheEndsAllo
     EXPECT_DOUBLE_EQ(bar.scrollOffset(), 0);
 }
 
+TEST(PaletteBar, ADragScrollsWithoutSelectingAndSpringsBackFromTheEnds) {
+    BarFixture f;
+    PaletteBar& bar = f.make(paletteOf(30), 400);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(200, 46));
+    QTest::mouseMove(&bar, QPoint(100, 46));
+    EXPECT_DOUBLE_EQ(bar.scrollOffset(), 100);
+    QTest::mouseMove(&bar, QPoint(300, 46));  // 100 px past the start
+    EXPECT_LT(bar.scrollOffset(), 0);
+    EXPECT_GT(bar.scrollOffset(), -100) << "no resistance past the end";
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(300, 46));
+    EXPECT_EQ(f.ctrl->selected(), 0) << "the drag selected a chip";
+    f.run(400);
+    EXPECT_DOUBLE_EQ(bar.scrollOffset(), 0);
+    EXPECT_FALSE(bar.isAnimating());
+}
+
 TEST(PaletteBar, TheEraserDimsTheStripUntilAColourIsSelected) {
     BarFixture f;
     PaletteBar& bar = f.make(paletteOf(3));
