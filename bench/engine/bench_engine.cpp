@@ -260,9 +260,6 @@ public:
         }
         const auto fill = times.find("BM_BucketFill262144");
         if (fill == times.end()) return;
-        if (baseline != times.end())
-            std::fprintf(stderr, "Bucket fill target (within 10x the baseline, CPU time): %s\n",
-                         fill->second.cpu <= 10 * baseline->second.cpu ? "met" : "missed");
         const auto oneByOne = times.find("BM_TouchCellsOneByOne262144");
         if (oneByOne != times.end())
             std::fprintf(stderr, "Bucket fill against touching the cells one by one (CPU time): %.2fx\n",
