@@ -24,7 +24,9 @@ class TinterraApp : public QWidget {
     Q_OBJECT
 
 public:
-    TinterraApp(StateContainer& container, FrameSource& frames, QWidget* parent = nullptr);
+    // The router starts at `initialLocation`; "/" (the default) and unknown paths show the Library.
+    TinterraApp(StateContainer& container, FrameSource& frames, QWidget* parent = nullptr,
+                const QString& initialLocation = QStringLiteral("/"));
     ~TinterraApp() override;
 
     Router& router() { return appRouter; }
