@@ -8,12 +8,12 @@
 namespace tinterra {
 
 TimerPill::TimerPill(StateContainer& stateContainer, const PaintController& paintController,
-                     LocalClock& timerClock, QWidget* parent, TopBarStyle style)
+                     LocalClock& timerClock, QWidget* parent, TopBarStyle barStyle)
     : Pill(parent),
       container(stateContainer),
       controller(paintController),
       clock(timerClock),
-      look(std::move(style)) {
+      look(std::move(barStyle)) {
     setIcon(paint_icons::timer, look.timerIcon, look.timerIconColour);
     refresh();
     scheduleNext();

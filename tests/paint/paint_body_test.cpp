@@ -7,9 +7,11 @@
 #include "controls/load_problem.h"
 #include "controls/pill.h"
 #include "game/view_transform.h"
+#include "overlays/text_button.h"
 #include "paint/save_banner.h"
 #include "paint_fixture.h"
 #include "state/scripted_backend.h"
+#include "state/settings_store.h"
 
 namespace tinterra::testing {
 namespace {
@@ -65,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RestoreCase{"noSavedView", 3, 0, 0, 3, 0, std::nullopt, 5.0, 5.0, true, std::nullopt},
                       RestoreCase{"untouched", 0, 0, 0, 3, 1, 40.0, 12.5, -8.0, false, std::nullopt},
                       RestoreCase{"finished", 8, 0, 5000, 3, 1, 40.0, 12.5, -8.0, false, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PaintFixture, TheRestoredScaleIsTheViewsFirstScale) {
     PictureProgress record = recordWith(2);
@@ -193,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(PaintBody, Lifecycle,
                          ::testing::Values(LifecycleCase{"inactive", Qt::ApplicationInactive, true},
                                            LifecycleCase{"hidden", Qt::ApplicationHidden, true},
                                            LifecycleCase{"suspended", Qt::ApplicationSuspended, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // ---- the finish ----
 
@@ -231,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(PaintBody, Finish,
                          ::testing::Values(FinishCase{"daily", "heart-08", 1},
                                            FinishCase{"anotherDaily", "star-09", 0},
                                            FinishCase{"noDaily", std::nullopt, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PaintFixture, LeavingRightAfterTheLastCellRecordsTheFinishAndStaysOnTheNewRoute) {
     open();
@@ -296,7 +298,7 @@ TEST_P(DigitKeys, SelectOnlyTheColoursThePaletteHas) {
 
 INSTANTIATE_TEST_SUITE_P(PaintBody, DigitKeys,
                          ::testing::Values(KeysCase{"fourColours", 4, 4}, KeysCase{"twelveColours", 12, 9}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PaintFixture, KeysWorkAloneAndOnRepeat) {
     open();

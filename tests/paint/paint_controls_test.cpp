@@ -4,6 +4,7 @@
 #include "app/app_fonts.h"
 #include "app/build_theme.h"
 #include "app/localizations_provider.h"
+#include "canvas/effects_controller.h"
 #include "controls/rolling_number.h"
 #include "l10n/localizations_loader.h"
 #include "paint/round_tool.h"

@@ -115,7 +115,7 @@ protected:
         if (catalogueFails) {
             all.push_back(catalogueProvider.overrideWith([](Ref&) -> QCoro::Task<CataloguePtr> {
                 throw HttpError(503);
-                co_return nullptr;
+                co_return CataloguePtr{};
             }));
         } else {
             auto catalogue = std::make_shared<const Catalogue>(std::vector<std::string>{"2026-01-01-test"},

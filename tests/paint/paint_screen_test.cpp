@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(PaintScreen, LoadFailure,
                          ::testing::Values(LoadFailureCase{"picture", Load::fail, Load::value},
                                            LoadFailureCase{"sprites", Load::value, Load::fail},
                                            LoadFailureCase{"both", Load::fail, Load::fail}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PaintFixture, TheProblemsBackGoesToTheLibrary) {
     spritesOutcome = Load::fail;
@@ -78,7 +78,9 @@ TEST_F(PaintFixture, CountsTheVisitOnce) {
     EXPECT_EQ(counted("activity_start"), std::vector<std::string>{"started/none=1"});
     EXPECT_EQ(counted("activity_leave"), std::vector<std::string>{"started/none=1"});
     for (const auto& row : drained)
-        if (row["measure"] == "activity_open") EXPECT_EQ(row["activity"], "picture-heart-08");
+        if (row["measure"] == "activity_open") {
+            EXPECT_EQ(row["activity"], "picture-heart-08");
+        }
 }
 
 TEST_F(PaintFixture, CountsTheOpeningAlsoWhenTheCatalogueFailed) {
@@ -87,7 +89,9 @@ TEST_F(PaintFixture, CountsTheOpeningAlsoWhenTheCatalogueFailed) {
     drainCounts();
     EXPECT_EQ(counted("activity_open"), std::vector<std::string>{"opened/none=1"});
     for (const auto& row : drained)
-        if (row["measure"] == "activity_open") EXPECT_EQ(row["activity"], "paint-other-small");
+        if (row["measure"] == "activity_open") {
+            EXPECT_EQ(row["activity"], "paint-other-small");
+        }
 }
 
 }  // namespace
