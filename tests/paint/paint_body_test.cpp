@@ -94,7 +94,7 @@ TEST_F(PaintFixture, ADamagedRecordIsLeftUntouchedWhenThePlayerBacksOut) {
     QTest::keyClick(&body(), Qt::Key_2);
     EXPECT_EQ(controller().selected(), 0);
     body().restoreProblem()->backButton()->click();
-    EXPECT_EQ(router.location(), "/library");
+    EXPECT_EQ(router->location(), "/library");
     screen.reset();
     settleEvents();
     EXPECT_EQ(*storage->section(ProgressStore::sectionName), before);
@@ -159,7 +159,7 @@ TEST_F(PaintFixture, LeavingTheScreenSavesWhereThePaintingIs) {
     open();
     controller().strokeStart(0, 0);
     ASSERT_TRUE(body().savePending());
-    router.pop();
+    router->pop();
     screen.reset();
     EXPECT_EQ(saved()->cellsDone, 1);
     advance(2000ms);  // the timer went with the screen
@@ -179,10 +179,9 @@ TEST_P(Lifecycle, LeavingTheForegroundSavesFlushesAndPausesThePlayTime) {
     controller().strokeStart(0, 0);
     advance(1000ms);
     body().lifecycleChanged(GetParam().state);
-    settleEvents();
     ASSERT_NE(saved(), nullptr);
     EXPECT_EQ(saved()->cellsDone, 1);
-    EXPECT_EQ(storage->savedRevision(), storage->revision());  // flushed
+    EXPECT_TRUE(waitUntil([&] { return storage->savedRevision() == storage->revision(); }));  // flushed
     const std::int64_t playTime = controller().elapsedMs();
     advance(1000ms);
     EXPECT_EQ(controller().elapsedMs(), playTime);
@@ -221,10 +220,10 @@ TEST_P(Finish, RecordsTheFinishOnceThenShowsTheCompleteScreen) {
     EXPECT_EQ(body().effects().shownScore(), controller().score());
     controller().select(1);  // later changes record nothing more
     advance(1499ms);
-    EXPECT_EQ(router.location(), "/paint/heart-08");
+    EXPECT_EQ(router->location(), "/paint/heart-08");
     advance(1ms);
-    EXPECT_EQ(router.location(), "/complete/heart-08");
-    EXPECT_EQ(router.fullScreenStack().size(), 1u);  // replaced, not pushed
+    EXPECT_EQ(router->location(), "/complete/heart-08");
+    EXPECT_EQ(router->fullScreenStack().size(), 1u);  // replaced, not pushed
     EXPECT_EQ(saves.size(), 1);
     EXPECT_EQ(saved()->timesFinished, 1);
 }
@@ -241,10 +240,10 @@ TEST_F(PaintFixture, LeavingRightAfterTheLastCellRecordsTheFinishAndStaysOnTheNe
     settleEvents();
     advance(700ms);
     body().back();
-    EXPECT_EQ(router.location(), "/library");
+    EXPECT_EQ(router->location(), "/library");
     screen.reset();
     advance(2000ms);
-    EXPECT_EQ(router.location(), "/library");
+    EXPECT_EQ(router->location(), "/library");
     ASSERT_NE(saved(), nullptr);
     EXPECT_EQ(saved()->timesFinished, 1);
     EXPECT_EQ(saved()->cellsDone, saved()->cellCount);
@@ -253,20 +252,27 @@ TEST_F(PaintFixture, LeavingRightAfterTheLastCellRecordsTheFinishAndStaysOnTheNe
 // ---- back ----
 
 TEST_F(PaintFixture, BackWithNothingToPopGoesToTheLibrary) {
-    router.goBranch(1);
-    router.go(routes::paintPath("heart-08"));  // opened directly
+    router->goBranch(2);  // the painting shows outside the router's pages: nothing to pop
+    open(true, false);
+    body().back();
+    EXPECT_EQ(router->location(), "/library");
+}
+
+TEST_F(PaintFixture, BackOnAPaintingOpenedAtStartGoesToTheLibrary) {
+    router = std::make_unique<Router>(routes::paintPath("heart-08"));
     open();
     body().back();
-    EXPECT_EQ(router.location(), "/library");
+    EXPECT_EQ(router->location(), "/library");
+    EXPECT_TRUE(router->fullScreenStack().empty());
 }
 
 TEST_F(PaintFixture, BackPopsToWhereThePaintingWasOpenedAndSaves) {
-    router.go(QStringLiteral("/daily"));
-    router.push(routes::paintPath("heart-08"));
+    router->go(QStringLiteral("/daily"));
+    router->push(routes::paintPath("heart-08"));
     open();
     controller().strokeStart(0, 0);
     QTest::keyClick(&body(), Qt::Key_Escape);
-    EXPECT_EQ(router.location(), "/daily");
+    EXPECT_EQ(router->location(), "/daily");
     EXPECT_EQ(saved()->cellsDone, 1);
     drainCounts();
     EXPECT_EQ(counted("control_use").back(), "progressed/back=1");
@@ -325,17 +331,20 @@ TEST_F(PaintFixture, KeysWorkAloneAndOnRepeat) {
     EXPECT_EQ(container->read(settingsProvider)->state().sparkle, !sparkle);
 }
 
-TEST_F(PaintFixture, ZeroFitsTheViewAndFFindsTheNextCell) {
-    picture = namedPicture(pictureFromRows({"0000000000", "0000000001", "0000000000"}, 2), pictureId);
+TEST_F(PaintFixture, FFindsTheNextCellAndZeroFitsTheView) {
+    std::vector<std::string> rows(60, std::string(60, '0'));
+    rows[30][35] = '1';
+    picture = namedPicture(pictureFromRows(rows, 2), pictureId);
     open();
+    ASSERT_LT(body().view().scale(), 22);
     controller().select(1);
     QTest::keyClick(&body(), Qt::Key_F);
-    ASSERT_EQ(controller().finderCell(), 19);
+    ASSERT_EQ(controller().finderCell(), 30 * 60 + 35);
     EXPECT_TRUE(body().view().isAnimating());
     for (int frame = 0; frame < 120; ++frame) advance(16ms);
-    EXPECT_DOUBLE_EQ(body().view().scale(), std::max(30.0, body().view().minScale()));
-    EXPECT_NEAR(body().view().viewportCentreCell().x(), 9.5, 0.01);
-    EXPECT_NEAR(body().view().viewportCentreCell().y(), 1.5, 0.01);
+    EXPECT_DOUBLE_EQ(body().view().scale(), 30);  // small cells zoom to 30 pixels
+    EXPECT_NEAR(body().view().viewportCentreCell().x(), 35.5, 0.01);
+    EXPECT_NEAR(body().view().viewportCentreCell().y(), 30.5, 0.01);
     QTest::keyClick(&body(), Qt::Key_0);
     EXPECT_DOUBLE_EQ(body().view().scale(), body().view().fitScale());
 }

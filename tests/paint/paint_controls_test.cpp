@@ -83,8 +83,9 @@ TEST_F(PaintFixture, ATapShrinksTheToolAndSpringsItBack) {
     open();
     RoundTool* find = body().toolsColumn()->tool(ToolsColumn::find);
     find->click();
-    advance(30ms);
-    EXPECT_LT(find->pressScale(), 1);
+    EXPECT_NEAR(find->pressScale(), 1, 1e-9);  // no time has passed yet
+    advance(5ms);
+    EXPECT_LT(find->pressScale(), 0.95);  // shrunk towards 88 %
     EXPECT_GE(find->pressScale(), 0.88 - 1e-9);
     advance(300ms);
     EXPECT_EQ(find->pressScale(), 1);

@@ -136,11 +136,12 @@ protected:
     }
 
     // Opens the screen as a page pushed from the Library and waits for its content.
-    PaintScreen& open(bool waitForPainting = true) {
+    PaintScreen& open(bool waitForPainting = true, bool pushPage = true) {
         container = std::make_unique<StateContainer>(overrides());
-        if (router.location() != routes::paintPath(QString::fromStdString(pictureId)))
-            router.push(routes::paintPath(QString::fromStdString(pictureId)));
-        screen = std::make_unique<PaintScreen>(*container, router, frames, QString::fromStdString(pictureId));
+        if (pushPage && router->location() != routes::paintPath(QString::fromStdString(pictureId)))
+            router->push(routes::paintPath(QString::fromStdString(pictureId)));
+        screen =
+            std::make_unique<PaintScreen>(*container, *router, frames, QString::fromStdString(pictureId));
         screen->resize(1280, 720);
         screen->show();
         if (waitForPainting) {
@@ -206,6 +207,7 @@ protected:
     }
 
     std::shared_ptr<const pixfmt::PixPicture> picture = smallPicture();
+    SpritesPtr sprites = blankSprites();
     Load pictureOutcome = Load::value;
     Load spritesOutcome = Load::value;
     int pictureLoads = 0;
@@ -227,7 +229,7 @@ protected:
         },
         AnalyticsSettings{});
     std::vector<nlohmann::ordered_json> drained;
-    Router router{QStringLiteral("/library")};
+    std::unique_ptr<Router> router = std::make_unique<Router>(QStringLiteral("/library"));
     std::unique_ptr<StateContainer> container;
     std::unique_ptr<PaintScreen> screen;
 };

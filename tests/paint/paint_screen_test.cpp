@@ -53,8 +53,8 @@ TEST_F(PaintFixture, TheProblemsBackGoesToTheLibrary) {
     ASSERT_TRUE(waitUntil([&] { return paint.loadProblem() != nullptr; }));
     ASSERT_NE(paint.loadProblem()->backButton(), nullptr);
     paint.loadProblem()->backButton()->click();
-    EXPECT_EQ(router.location(), "/library");
-    EXPECT_TRUE(router.fullScreenStack().empty());
+    EXPECT_EQ(router->location(), "/library");
+    EXPECT_TRUE(router->fullScreenStack().empty());
 }
 
 TEST_F(PaintFixture, ShowsTheSpinnerWhileLoading) {
