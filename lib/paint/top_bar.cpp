@@ -18,6 +18,7 @@ TopBar::TopBar(StateContainer& stateContainer, FrameSource& frames, LocalClock& 
     : QWidget(parent), container(stateContainer), controller(paintController) {
     back = new RoundTool(frames, paint_icons::back, style.backSize, this);
     back->onTap = std::move(onBack);
+    back->setFixedSize(back->sizeHint());
     timer = new TimerPill(container, controller, clock, this, style);
     score = new ScorePill(container, frames, this, style);
     score->setMultiplier(cellGain(controller.combo()), false);
