@@ -47,8 +47,10 @@ e2e_cleanup() {
 e2e_start_game() {
   TINTERRA_START_ROUTE="$1" QT_QPA_PLATFORM=xcb "$bin_dir/tinterra" >>"$work/game.log" 2>&1 &
   game_pid=$!
-  window=$(xdotool search --sync --onlyvisible --name '^Tinterra$' | head -1)
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tinterra$' | head -1)
   [[ -n "$window" ]] || { echo "the game's window did not show" >&2; exit 1; }
+  # No window manager runs here: the keyboard focus is given by hand.
+  xdotool windowfocus --sync "$window"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   window_x=$X
   window_y=$Y
