@@ -21,6 +21,7 @@
 #include "paint/paint_body.h"
 #include "paint/paint_screen.h"
 #include "platform/clock.h"
+#include "platform/completion.h"
 #include "platform/errors.h"
 #include "platform/frame_ticker.h"
 #include "platform/state_container.h"
@@ -67,8 +68,8 @@ inline std::shared_ptr<pixfmt::PixPicture> namedPicture(std::shared_ptr<const pi
     return named;
 }
 
-// What a load does: give the value, fail, or wait.
-enum class Load { value, fail };
+// What a load does: give the value, fail, or wait for `releaseLoads` and then give the value.
+enum class Load { value, fail, hold };
 
 // A paint screen in an empty save kept in memory, on manual clocks: `advance` moves the frames,
 // the timers and the play time together. Counting is on, so the counts can be read back.
@@ -97,12 +98,15 @@ protected:
         auto loaded = picture;
         auto* loads = &pictureLoads;
         const Load* pictureLoad = &pictureOutcome;
-        all.push_back(pictureProvider(QString::fromStdString(pictureId))
-                          .overrideWith([loaded, loads, pictureLoad](Ref&) -> QCoro::Task<PicturePtr> {
-                              ++*loads;
-                              if (*pictureLoad == Load::fail) throw HttpError(503);
-                              co_return loaded;
-                          }));
+        Completion<void> release = releaseLoads;
+        all.push_back(
+            pictureProvider(QString::fromStdString(pictureId))
+                .overrideWith([loaded, loads, pictureLoad, release](Ref&) -> QCoro::Task<PicturePtr> {
+                    ++*loads;
+                    if (*pictureLoad == Load::fail) throw HttpError(503);
+                    if (*pictureLoad == Load::hold) co_await release;
+                    co_return loaded;
+                }));
         const Load* spritesLoad = &spritesOutcome;
         auto* spriteLoads = &spritesLoads;
         all.push_back(
@@ -208,6 +212,7 @@ protected:
 
     std::shared_ptr<const pixfmt::PixPicture> picture = smallPicture();
     SpritesPtr sprites = blankSprites();
+    Completion<void> releaseLoads;
     Load pictureOutcome = Load::value;
     Load spritesOutcome = Load::value;
     int pictureLoads = 0;

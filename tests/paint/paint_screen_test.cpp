@@ -58,10 +58,15 @@ TEST_F(PaintFixture, TheProblemsBackGoesToTheLibrary) {
 }
 
 TEST_F(PaintFixture, ShowsTheSpinnerWhileLoading) {
+    pictureOutcome = Load::hold;
     PaintScreen& paint = open(false);
+    settleEvents();
     ASSERT_NE(paint.spinner(), nullptr);
     EXPECT_TRUE(paint.spinner()->isVisible());
     EXPECT_EQ(paint.body(), nullptr);
+    QTest::keyClick(&paint, Qt::Key_Escape);  // no keys while loading
+    EXPECT_EQ(router->location(), "/paint/heart-08");
+    releaseLoads.complete();
     ASSERT_TRUE(waitUntil([&] { return paint.body() != nullptr; }));
     EXPECT_EQ(paint.spinner(), nullptr);
 }
