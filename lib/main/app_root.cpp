@@ -29,8 +29,9 @@
 
 namespace tinterra {
 
-AppRoot::AppRoot(StateContainer& stateContainer, FrameSource& frames, QWidget* parent)
-    : QWidget(parent), container(stateContainer) {
+AppRoot::AppRoot(StateContainer& stateContainer, FrameSource& frames, QWidget* parent,
+                 const QString& initialLocation)
+    : QWidget(parent), container(stateContainer), appRouter(initialLocation) {
     // Started at launch and kept for the whole run, so that screens find them ready and see
     // every change: the catalogue, today's picture, the progress, the archive's catch-up and
     // the save's status. They start before the screens are built, so that the catalogue's
