@@ -78,10 +78,11 @@ e2e_key() {
   sleep 0.15
 }
 
-# The picture's rows of cells from its pix file: "." empty, a character per palette index.
+# The picture's rows of cells (of its first frame) from its pix file: "." empty, a character per palette index.
 e2e_read_picture() {
   local pix=$1
-  mapfile -t picture_rows < <(awk 'grid && NF { print } /^par / { grid = 1 }' "$pix")
+  # The first frame: the rows after the header up to the blank line before the next frame.
+  mapfile -t picture_rows < <(awk 'grid && NF { print; seen = 1; next } grid && seen { exit } /^par / { grid = 1 }' "$pix")
   palette=($(awk '/^palette / { for (i = 2; i <= NF; i++) print $i }' "$pix"))
   columns=${#picture_rows[0]}
   rows=${#picture_rows[@]}
@@ -104,7 +105,7 @@ e2e_measure_grid() {
   local shot="$work/measure.png" box
   e2e_shot "$shot"
   # Below the top bar, above the palette, left of the tools.
-  box=$(convert "$shot" -crop 1190x540+$((window_x + 4))+$((window_y + 70)) +repage -fuzz 6% -trim -format '%@' info:)
+  box=$(convert "$shot" -crop 1190x540+$((window_x + 4))+$((window_y + 70)) +repage -fuzz 6% -format '%@' info:)
   local w=${box%%x*} rest=${box#*x}
   local h=${rest%%+*} offsets=${rest#*+}
   local ox=${offsets%%+*} oy=${offsets#*+}

@@ -48,8 +48,7 @@ for ((colour = 0; colour < ${#palette[@]}; colour++)); do
   ((colour == 0)) && e2e_shot "$shots/first_colour.png"
 done
 
-sleep 0.4
-e2e_shot "$shots/finishing.png"
+e2e_shot "$shots/finishing.png"  # the finishing effects play for 1.5 s
 sleep 2.5
 e2e_shot "$shots/after.png"
 
