@@ -109,12 +109,12 @@ protected:
                 }));
         const Load* spritesLoad = &spritesOutcome;
         auto* spriteLoads = &spritesLoads;
-        all.push_back(
-            spritesProvider.overrideWith([spritesLoad, spriteLoads](Ref&) -> QCoro::Task<SpritesPtr> {
+        all.push_back(spritesProvider.overrideWith(
+            [spritesLoad, spriteLoads, given = sprites](Ref&) -> QCoro::Task<SpritesPtr> {
                 ++*spriteLoads;
                 if (*spritesLoad == Load::fail) throw StateError("No sprites");
-                SpritesPtr blank = blankSprites();
-                co_return blank;
+                SpritesPtr drawn = given;
+                co_return drawn;
             }));
         if (catalogueFails) {
             all.push_back(catalogueProvider.overrideWith([](Ref&) -> QCoro::Task<CataloguePtr> {
