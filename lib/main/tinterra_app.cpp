@@ -75,6 +75,7 @@ void TinterraApp::resumePainting() {
 }
 
 TinterraApp::~TinterraApp() {
+    disconnect(qGuiApp, nullptr, this, nullptr);
     if (watchedWindow) watchedWindow->removeEventFilter(this);
     delete view;  // the pages read the router, a member: they go while it is there
 }
