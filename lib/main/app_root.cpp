@@ -80,6 +80,7 @@ void AppRoot::resumePainting() {
 }
 
 AppRoot::~AppRoot() {
+    disconnect(qGuiApp, nullptr, this, nullptr);
     if (watchedWindow) watchedWindow->removeEventFilter(this);
     delete view;  // the pages read the router, a member: they go while it is there
 }
