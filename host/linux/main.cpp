@@ -4,6 +4,7 @@
 // set to a route path ("/paint/heart-08") the game starts there instead of at the Library.
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -48,5 +49,9 @@ int main(int argc, char** argv) {
         tinterra_main_at(&window, startRoute.constData());
     }
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Work still on the pool (the sprites and fonts drawn from launch) uses the GUI, which goes
+    // with the application: it ends first, so that quitting right after start cannot abort.
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }

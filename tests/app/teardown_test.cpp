@@ -18,6 +18,7 @@
 #include "state/file_storage_backend.h"
 #include "state/progress_state.h"
 #include "state/progress_store.h"
+#include "support/files.h"
 #include "support/https_test_server.h"
 #include "support/run_task.h"
 #include "support/test_support.h"
@@ -25,15 +26,12 @@
 namespace tinterra {
 namespace {
 
+using testing::readFile;
+
 using testing::HttpsTestServer;
 using testing::messageOf;
 using testing::observe;
 using testing::waitUntil;
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A task without a result as one that observe() can follow.
 QCoro::Task<bool> ended(QCoro::Task<void> task) {

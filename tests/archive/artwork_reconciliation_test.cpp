@@ -18,12 +18,14 @@
 #include "state/memory_storage_backend.h"
 #include "state/progress_store.h"
 #include "state/storage_providers.h"
+#include "support/images.h"
 #include "support/run_task.h"
 
 namespace tinterra {
 namespace {
 
 using testing::awaitValue;
+using testing::pngOf;
 
 // A memory backend that notes every write. Its read copies the stored bytes (the base class
 // moves them out, so a second read of a key would find nothing).
@@ -93,16 +95,6 @@ public:
     std::vector<std::string> loaded;
 };
 
-QByteArray validPng() {
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 std::string pathOf(const std::string& id) {
     return CompletedArtworkArchive::pathFor(id).toStdString();
 }
@@ -138,7 +130,7 @@ protected:
 };
 
 TEST_F(ReconciliationTest, RendersOnlyMissingOrDamagedImagesInAscendingIdOrder) {
-    const QByteArray kept = validPng();
+    const QByteArray kept = pngOf(Qt::green, QSize(4, 4));
     backend->preset(pathOf("b-2"), kept);
     backend->preset(pathOf("d-4"), QByteArray("not a png at all, just text"));
     // Finished out of order; "e-5" is in the catalogue but not finished.

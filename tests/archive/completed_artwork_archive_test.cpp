@@ -12,6 +12,7 @@
 #include "platform/completion.h"
 #include "platform/errors.h"
 #include "state/memory_storage_backend.h"
+#include "support/images.h"
 #include "support/run_task.h"
 
 namespace tinterra {
@@ -19,6 +20,7 @@ namespace {
 
 using testing::awaitError;
 using testing::awaitValue;
+using testing::pngOf;
 
 PicturePtr pictureOf(const std::string& id, int width = 2, int height = 2) {
     auto picture = std::make_shared<pixfmt::PixPicture>();
@@ -26,16 +28,6 @@ PicturePtr pictureOf(const std::string& id, int width = 2, int height = 2) {
     picture->palette = {"#FF0000"};
     picture->frames = {pixfmt::PixFrame{width, height, std::vector<std::uint8_t>(width * height, 0)}};
     return picture;
-}
-
-QByteArray pngOf(int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // A renderer that draws the picture's size and notes the order of the ids it drew; it answers
@@ -48,7 +40,8 @@ struct Renderer {
         return [this](PicturePtr picture) -> QCoro::Task<QByteArray> {
             rendered.push_back(picture->id);
             co_await yieldToEventLoop();
-            co_return override.isEmpty() ? pngOf(picture->width(), picture->height()) : override;
+            co_return override.isEmpty() ? pngOf(Qt::red, QSize(picture->width(), picture->height()))
+                                         : override;
         };
     }
 };
@@ -118,12 +111,12 @@ TEST_F(ArchiveTest, PathsFollowTheContentIdRule) {
 }
 
 TEST_F(ArchiveTest, ValidityNeedsASaneDecodablePng) {
-    const QByteArray good = pngOf(3, 2);
-    QByteArray wide = pngOf(1025, 1);
+    const QByteArray good = pngOf(Qt::red, QSize(3, 2));
+    QByteArray wide = pngOf(Qt::red, QSize(1025, 1));
     QByteArray corruptBody = good;
     corruptBody.replace(40, 8, QByteArray(8, '\0'));
     EXPECT_TRUE(CompletedArtworkArchive::validArchive(good));
-    EXPECT_TRUE(CompletedArtworkArchive::validArchive(pngOf(1024, 1024)));
+    EXPECT_TRUE(CompletedArtworkArchive::validArchive(pngOf(Qt::red, QSize(1024, 1024))));
     EXPECT_FALSE(CompletedArtworkArchive::validArchive(std::nullopt));
     EXPECT_FALSE(CompletedArtworkArchive::validArchive(good.left(10)));
     EXPECT_FALSE(CompletedArtworkArchive::validArchive(good.left(good.size() / 2)));
@@ -137,8 +130,8 @@ TEST_F(ArchiveTest, ReconcilingRendersMissingImagesInTheGivenOrder) {
         finished.insert(id);
         catalogue[id] = pictureOf(id);
     }
-    backend =
-        std::make_shared<CountingBackend>(std::map<QString, QByteArray>{{"completed/b-2.png", pngOf(2, 2)}});
+    backend = std::make_shared<CountingBackend>(
+        std::map<QString, QByteArray>{{"completed/b-2.png", pngOf(Qt::red, QSize(2, 2))}});
     auto archive = makeArchive();
     reconcile(*archive, {"a-1", "b-2", "c-3"});
     EXPECT_EQ(renderer.rendered, (std::vector<std::string>{"a-1", "c-3"}));
@@ -150,7 +143,7 @@ TEST_F(ArchiveTest, ATruncatedImageIsRewritten) {
     finished.insert("a-1");
     catalogue["a-1"] = pictureOf("a-1", 4, 3);
     backend = std::make_shared<CountingBackend>(
-        std::map<QString, QByteArray>{{"completed/a-1.png", pngOf(4, 3).left(10)}});
+        std::map<QString, QByteArray>{{"completed/a-1.png", pngOf(Qt::red, QSize(4, 3)).left(10)}});
     auto archive = makeArchive();
     EXPECT_FALSE(awaitValue(archive->hasValidOriginal("a-1")));
     reconcile(*archive, {"a-1"});

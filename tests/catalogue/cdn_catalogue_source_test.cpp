@@ -11,11 +11,14 @@
 #include "content_fixtures.h"
 #include "platform/errors.h"
 #include "state/file_storage_backend.h"
+#include "support/files.h"
 #include "support/https_test_server.h"
 #include "support/run_task.h"
 
 namespace tinterra {
 namespace {
+
+using testing::readFile;
 
 using namespace std::chrono_literals;
 using testing::awaitError;
@@ -29,11 +32,6 @@ std::vector<std::string> ids(const std::vector<PictureMeta>& records) {
     std::vector<std::string> out;
     for (const PictureMeta& record : records) out.push_back(record.id);
     return out;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Shipped pictures in a folder, a content service on loopback and a save folder on disk.
@@ -341,7 +339,8 @@ TEST_F(CdnAssetTest, PictureIsDownloadedOnceAndKept) {
 
 TEST_F(CdnAssetTest, ShippedPicturesComeFromTheAssets) {
     EXPECT_EQ(awaitValue(source->loadPicture(record("star")))->id, "star");
-    EXPECT_EQ(awaitValue(source->loadThumbnail(record("moon"), true)), testing::pngBytes(32, 32));
+    EXPECT_EQ(awaitValue(source->loadThumbnail(record("moon"), true)),
+              testing::pngOf(Qt::red, QSize(32, 32)));
     EXPECT_EQ(server->totalHits(), 0);
 }
 
@@ -356,18 +355,19 @@ TEST_F(CdnAssetTest, DamagedLocalCopyIsFetchedAgain) {
         file.write("PIX 1\ngarbage");
     }
     EXPECT_EQ(awaitValue(source->loadPicture(record("dog")))->width(), 6);
-    EXPECT_EQ(awaitValue(source->loadThumbnail(record("dog"), false)), testing::pngBytes(16, 16));
+    EXPECT_EQ(awaitValue(source->loadThumbnail(record("dog"), false)),
+              testing::pngOf(Qt::red, QSize(16, 16)));
     EXPECT_EQ(server->hits("batches/2026-01-01/dog/image.pix"), 2);
     EXPECT_EQ(server->hits("batches/2026-01-01/dog/thumb.png"), 2);
-    EXPECT_EQ(readFile(thumb), testing::pngBytes(16, 16));
+    EXPECT_EQ(readFile(thumb), testing::pngOf(Qt::red, QSize(16, 16)));
 }
 
 TEST_F(CdnAssetTest, RejectedDownloadsWriteNothing) {
     auto wrongPalette = samplePicture("cat", "2026-01-01");
     wrongPalette.pix.replace(wrongPalette.pix.find("#FFFFFF"), 7, "#FFFFFF #00FF00");
     server->serve("batches/2026-01-01/cat/image.pix", QByteArray::fromStdString(wrongPalette.pix));
-    server->serve("batches/2026-01-01/cat/thumb.png", testing::pngBytes(4096, 2));
-    server->serve("batches/2026-01-01/cat/thumb_colour.png", testing::pngBytes(8, 8).left(20));
+    server->serve("batches/2026-01-01/cat/thumb.png", testing::pngOf(Qt::red, QSize(4096, 2)));
+    server->serve("batches/2026-01-01/cat/thumb_colour.png", testing::pngOf(Qt::red, QSize(8, 8)).left(20));
     server->serve("batches/2026-01-01/dog/thumb.png",
                   HttpsTestServer::Response{.declaredLength = 4'194'305, .stallAfter = 0});
     server->serve("batches/2026-01-01/dog/thumb_colour.png",

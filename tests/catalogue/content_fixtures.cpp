@@ -36,16 +36,6 @@ Json batchJson(const std::string& id, const std::vector<PictureMeta>& records) {
     return Json{{"id", id}, {"count", records.size()}, {"pictures", pictures}};
 }
 
-QByteArray pngBytes(int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 Json manifestJson(const std::vector<PublishedBatch>& batches) {
     Json list = Json::array();
     for (const PublishedBatch& batch : batches) {
@@ -65,8 +55,8 @@ std::map<std::string, QByteArray> publishedFiles(const std::vector<PublishedBatc
             records.push_back(picture.meta);
             const std::string folder = "batches/" + batch.id + "/" + picture.meta.id + "/";
             files[folder + "image.pix"] = QByteArray::fromStdString(picture.pix);
-            files[folder + "thumb.png"] = pngBytes(16, 16);
-            files[folder + "thumb_colour.png"] = pngBytes(32, 32);
+            files[folder + "thumb.png"] = pngOf(Qt::red, QSize(16, 16));
+            files[folder + "thumb_colour.png"] = pngOf(Qt::red, QSize(32, 32));
         }
         files["batches/" + batch.id + "/batch.json"] =
             QByteArray::fromStdString(batchJson(batch.id, records).dump());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/picture_meta.h"
+#include "support/images.h"
 
 namespace tinterra::testing {
 
@@ -22,9 +23,6 @@ SamplePicture samplePicture(const std::string& id, const std::string& batchId, i
 
 // A batch JSON object listing the given records.
 Json batchJson(const std::string& id, const std::vector<PictureMeta>& records);
-
-// A PNG image of the given size.
-QByteArray pngBytes(int width, int height);
 
 // Batches of pictures laid out as the content service and the shipped assets publish them.
 struct PublishedBatch {

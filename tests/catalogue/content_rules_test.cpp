@@ -14,7 +14,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using tinterra::testing::batchJson;
-using tinterra::testing::pngBytes;
+using tinterra::testing::pngOf;
 using tinterra::testing::samplePicture;
 
 // Runs `action` and returns the message of the FormatError it throws ("" when none).
@@ -301,11 +301,11 @@ TEST(ContentRulesTest, PictureMustMatchItsRecord) {
 }
 
 TEST(ContentRulesTest, ThumbnailChecks) {
-    EXPECT_NO_THROW(checkThumbnail(pngBytes(64, 48)));
-    EXPECT_NO_THROW(checkThumbnail(pngBytes(2048, 1)));
-    QByteArray truncated = pngBytes(64, 64);
+    EXPECT_NO_THROW(checkThumbnail(pngOf(Qt::red, QSize(64, 48))));
+    EXPECT_NO_THROW(checkThumbnail(pngOf(Qt::red, QSize(2048, 1))));
+    QByteArray truncated = pngOf(Qt::red, QSize(64, 64));
     truncated.chop(truncated.size() / 2);
-    QByteArray notPng = pngBytes(8, 8);
+    QByteArray notPng = pngOf(Qt::red, QSize(8, 8));
     notPng[1] = 'X';
     struct Case {
         const char* name;
@@ -313,11 +313,11 @@ TEST(ContentRulesTest, ThumbnailChecks) {
         const char* message;
     };
     for (const Case& c : std::vector<Case>{
-             {"20 bytes", pngBytes(8, 8).left(20), "Invalid PNG thumbnail"},
+             {"20 bytes", pngOf(Qt::red, QSize(8, 8)).left(20), "Invalid PNG thumbnail"},
              {"empty", QByteArray(), "Invalid PNG thumbnail"},
              {"signature", notPng, "Invalid PNG thumbnail"},
-             {"4096 wide", pngBytes(4096, 2), "Invalid thumbnail dimensions"},
-             {"2049 high", pngBytes(1, 2049), "Invalid thumbnail dimensions"},
+             {"4096 wide", pngOf(Qt::red, QSize(4096, 2)), "Invalid thumbnail dimensions"},
+             {"2049 high", pngOf(Qt::red, QSize(1, 2049)), "Invalid thumbnail dimensions"},
              {"undecodable", truncated, "Invalid PNG thumbnail"},
          }) {
         EXPECT_EQ(formatErrorOf([&] { checkThumbnail(c.bytes); }), c.message) << c.name;

@@ -12,9 +12,12 @@
 #include "content_tool.h"
 #include "l10n/english_catalog.h"
 #include "pixfmt/parser.h"
+#include "support/files.h"
 
 namespace tinterra {
 namespace {
+
+using testing::readFile;
 
 // The built-in catalogue's entries under `prefix` ("picture." titles, "tag." labels), by the
 // rest of their key.
@@ -42,11 +45,6 @@ const std::set<std::string>& labelledTags() {
         return words;
     }();
     return tags;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The shipped library, read with the same rules the game applies to the content service.

@@ -27,28 +27,10 @@
 #include "platform/state_container.h"
 #include "state/memory_storage_backend.h"
 #include "state/progress_store.h"
+#include "support/images.h"
 #include "support/test_support.h"
 
 namespace tinterra::testing {
-
-// PNG bytes of an image of `size` filled with `colour`.
-inline QByteArray pngOf(const QColor& colour, QSize size = {2, 2}) {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-inline QByteArray pngOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // A catalogue source that serves only thumbnails: red for the coloured one, grey for the plain
 // one, unless told otherwise. It notes every request; with `holdReplies` each request waits

@@ -7,24 +7,17 @@
 #include "analytics/analytics_preferences.h"
 #include "analytics/file_analytics_preferences.h"
 #include "platform/errors.h"
+#include "support/files.h"
 #include "support/run_task.h"
 
 namespace tinterra {
 namespace {
 
+using testing::readFile;
+using testing::writeFile;
+
 using testing::awaitError;
 using testing::awaitValue;
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 struct DecodeCase {
     const char* name;

@@ -88,6 +88,14 @@ e2e_read_picture() {
   rows=${#picture_rows[@]}
 }
 
+# Reads a shipped picture (sets id, pix and the picture's rows) and starts the game at its painting.
+e2e_open_picture() {
+  id=$1
+  pix=$(ls "$bin_dir"/data/assets/mock-cdn/batches/*/"$id"/image.pix | head -1)
+  e2e_read_picture "$pix"
+  e2e_start_game "/paint/$id" 4
+}
+
 # The palette index of a cell, or -1 for an empty one.
 e2e_cell() {
   local c=${picture_rows[$2]:$1:1}

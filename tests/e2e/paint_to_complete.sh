@@ -8,10 +8,7 @@
 set -uo pipefail
 source "$(dirname "$0")/e2e_support.sh"
 e2e_init "$1"
-id=heart-08
-pix=$(ls "$bin_dir"/data/assets/mock-cdn/batches/*/"$id"/image.pix | head -1)
-e2e_read_picture "$pix"
-e2e_start_game "/paint/$id" 4
+e2e_open_picture heart-08
 e2e_measure_grid
 
 shots=${E2E_SHOTS:-$work}

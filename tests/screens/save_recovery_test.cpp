@@ -14,6 +14,7 @@
 #include "screens/library_screen.h"
 #include "screens/recovery_banner.h"
 #include "state/storage_providers.h"
+#include "support/files.h"
 #include "support/test_support.h"
 
 namespace tinterra::testing {
@@ -38,17 +39,6 @@ private:
     QByteArray previous;
     bool wasSet;
 };
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The save holds what the backup held (the game may have written more since).
 void expectRecovered(const QByteArray& save) {

@@ -7,32 +7,24 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "async_support.h"
 #include "platform/errors.h"
 #include "progress_fixtures.h"
 #include "scripted_backend.h"
 #include "state/file_storage_backend.h"
 #include "state/storage_io_error.h"
+#include "support/files.h"
+#include "support/run_task.h"
+#include "support/test_support.h"
 
 namespace tinterra {
 namespace {
 
-using testing::drainEvents;
-using testing::runTask;
+using testing::readFile;
+using testing::writeFile;
+
+using testing::awaitValue;
 using testing::ScriptedBackend;
-
-QByteArray fileContent(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    return file.readAll();
-}
-
-void putFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using testing::settleEvents;
 
 QByteArray saveWith(const Json& sections) {
     return QByteArray::fromStdString(Json{{"version", 1}, {"sections", sections}}.dump());
@@ -44,7 +36,7 @@ const Json settingsSection = Json::parse(R"({"sparkle":true,"numbers":false,"lan
 class SaveFolder : public ::testing::Test {
 protected:
     std::shared_ptr<AppStorage> open() {
-        return runTask(AppStorage::open(std::make_shared<FileStorageBackend>(root)));
+        return awaitValue(AppStorage::open(std::make_shared<FileStorageBackend>(root)));
     }
     std::string openError() {
         try {
@@ -69,14 +61,14 @@ TEST_F(SaveFolder, FirstRunIsEmptyAndTheFirstUpdateCreatesTheFile) {
     EXPECT_TRUE(files().isEmpty());
 
     storage->update("settings", settingsSection);
-    runTask(storage->flush());
-    EXPECT_EQ(fileContent(file),
+    awaitValue(storage->flush());
+    EXPECT_EQ(readFile(file),
               R"({"version":1,"sections":{"settings":{"sparkle":true,"numbers":false,"language":"de"}}})");
     EXPECT_EQ(open()->section("settings"), settingsSection);
 }
 
 TEST_F(SaveFolder, AFolderThatCannotBeMadeFailsToOpen) {
-    putFile(temporary.path() + "/occupied", "a file where the folder should be");
+    writeFile(temporary.path() + "/occupied", "a file where the folder should be");
     root = temporary.path() + "/occupied/tinterra";
     EXPECT_TRUE(openError().starts_with("Could not create the folder " + root.toStdString() + ": "))
         << openError();
@@ -85,24 +77,24 @@ TEST_F(SaveFolder, AFolderThatCannotBeMadeFailsToOpen) {
 TEST_F(SaveFolder, RecoversADamagedSaveFromItsBackup) {
     const QByteArray backup = saveWith({{"settings", settingsSection}});
     const QByteArray damaged = R"({"version":2,"sections":{}})";
-    putFile(file, damaged);
-    putFile(file + ".bak", backup);
+    writeFile(file, damaged);
+    writeFile(file + ".bak", backup);
 
     const auto storage = open();
     EXPECT_TRUE(storage->status().isRecoveryWarning());
     EXPECT_EQ(storage->status().message(),
               "The latest save was damaged. Your previous complete save was recovered.");
     EXPECT_EQ(storage->section("settings"), settingsSection);
-    EXPECT_EQ(fileContent(file), backup);
-    EXPECT_EQ(fileContent(file + ".bak"), backup);
+    EXPECT_EQ(readFile(file), backup);
+    EXPECT_EQ(readFile(file + ".bak"), backup);
     const QStringList aside = QDir(root).entryList({"state.json.corrupt-*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(fileContent(root + "/" + aside[0]), damaged);
+    EXPECT_EQ(readFile(root + "/" + aside[0]), damaged);
 
     // The notice stays until the next successful write.
     QSignalSpy changed(storage.get(), &AppStorage::statusChanged);
     storage->update("settings", Json{{"sparkle", false}, {"numbers", true}, {"language", nullptr}});
-    runTask(storage->flush());
+    awaitValue(storage->flush());
     EXPECT_TRUE(storage->status().isNull());
     EXPECT_EQ(changed.count(), 1);
 }
@@ -138,35 +130,35 @@ TEST_F(SaveFolder, EveryKindOfDamageIsRecoveredOrRefused) {
     const QByteArray backup = saveWith({{"settings", settingsSection}});
     for (const Case& c : cases) {
         QDir(root).removeRecursively();
-        putFile(file, c.bytes);
+        writeFile(file, c.bytes);
         // Without a backup: refused, and nothing on disk changes.
         EXPECT_EQ(openError(), c.message) << c.name;
         EXPECT_EQ(files(), QStringList{"state.json"}) << c.name;
-        EXPECT_EQ(fileContent(file), c.bytes) << c.name;
+        EXPECT_EQ(readFile(file), c.bytes) << c.name;
 
         // With one: recovered.
-        putFile(file + ".bak", backup);
+        writeFile(file + ".bak", backup);
         const auto storage = open();
         EXPECT_TRUE(storage->status().isRecoveryWarning()) << c.name;
-        EXPECT_EQ(fileContent(file), backup) << c.name;
+        EXPECT_EQ(readFile(file), backup) << c.name;
     }
 }
 
 TEST_F(SaveFolder, ASectionOfTheWrongTypeCountsAsDamage) {
-    putFile(file, saveWith({{"progress", Json::array()}}));
+    writeFile(file, saveWith({{"progress", Json::array()}}));
     EXPECT_THROW(open(), TypeError);
 }
 
 TEST_F(SaveFolder, DamagedSaveAndDamagedBackupFailWithTheBackupsError) {
-    putFile(file, R"({"version":2})");
-    putFile(file + ".bak", saveWith({{"settings", {{"sparkle", 1}, {"numbers", true}}}}));
+    writeFile(file, R"({"version":2})");
+    writeFile(file + ".bak", saveWith({{"settings", {{"sparkle", 1}, {"numbers", true}}}}));
     EXPECT_EQ(openError(), "Invalid saved settings");
     EXPECT_EQ(files(), (QStringList{"state.json", "state.json.bak"}));
 }
 
 TEST_F(SaveFolder, MissingSaveOpensFromItsBackupWithoutNoticeOrWrite) {
     const QByteArray backup = saveWith({{"settings", settingsSection}});
-    putFile(file + ".bak", backup);
+    writeFile(file + ".bak", backup);
     const auto storage = open();
     EXPECT_TRUE(storage->status().isNull());
     EXPECT_EQ(storage->section("settings"), settingsSection);
@@ -175,14 +167,14 @@ TEST_F(SaveFolder, MissingSaveOpensFromItsBackupWithoutNoticeOrWrite) {
 
 TEST_F(SaveFolder, UnknownSectionsSurviveALoadAndALaterWrite) {
     const Json unknown = Json::parse(R"({"z":[1,2.5,{"deep":null}],"a":"text","order":{"b":1,"a":2}})");
-    putFile(file, saveWith({{"futureFeature", unknown}, {"settings", settingsSection}}));
+    writeFile(file, saveWith({{"futureFeature", unknown}, {"settings", settingsSection}}));
 
     const auto storage = open();
     storage->update("settings", Json{{"sparkle", false}, {"numbers", false}, {"language", nullptr}});
     storage->update("progress", ProgressState{}.toJson());
-    runTask(storage->flush());
+    awaitValue(storage->flush());
 
-    const Json written = Json::parse(fileContent(file).toStdString());
+    const Json written = Json::parse(readFile(file).toStdString());
     EXPECT_EQ(written["sections"]["futureFeature"].dump(), unknown.dump());  // same keys, same order
     std::vector<std::string> order;
     for (const auto& item : written["sections"].items()) order.push_back(item.key());
@@ -201,31 +193,31 @@ protected:
 TEST_F(AppStorageWrites, UpdatesInOneGoAreWrittenTogether) {
     storage->update("a", {{"n", 1}});
     storage->update("b", {{"n", 2}});
-    runTask(storage->flush());
+    awaitValue(storage->flush());
     ASSERT_EQ(backend->writesStarted, 1);
     EXPECT_EQ(lastWritten()["sections"], Json::parse(R"({"a":{"n":1},"b":{"n":2}})"));
     EXPECT_EQ(storage->savedRevision(), 2);
 
-    runTask(storage->flush());  // nothing new: nothing written
+    awaitValue(storage->flush());  // nothing new: nothing written
     EXPECT_EQ(backend->writesStarted, 1);
 }
 
 TEST_F(AppStorageWrites, ABurstOfAThousandUpdatesCostsAtMostTwoWrites) {
     for (int i = 1; i <= 1000; ++i) storage->update("progress", {{"n", i}});
-    runTask(storage->flush());
+    awaitValue(storage->flush());
     EXPECT_LE(backend->writesStarted, 2);
     EXPECT_EQ(lastWritten()["sections"]["progress"]["n"], 1000);
 
     // The same while a write is under way: the burst adds at most one write.
     backend->holdWrites = true;
     storage->update("progress", {{"n", 0}});
-    drainEvents();
+    settleEvents();
     ASSERT_EQ(backend->held.size(), 1u);
     const int before = backend->writesStarted;
     for (int i = 1; i <= 1000; ++i) storage->update("progress", {{"n", i}});
     backend->holdWrites = false;
     backend->releaseHeldWrites();
-    runTask(storage->flush());
+    awaitValue(storage->flush());
     EXPECT_EQ(backend->writesStarted - before, 1);
     EXPECT_EQ(lastWritten()["sections"]["progress"]["n"], 1000);
 }
@@ -233,13 +225,13 @@ TEST_F(AppStorageWrites, ABurstOfAThousandUpdatesCostsAtMostTwoWrites) {
 TEST_F(AppStorageWrites, WritesNeverOverlapAndEachCarriesTheStateAtItsStart) {
     backend->holdWrites = true;
     storage->update("a", {{"n", 1}});
-    drainEvents();
+    settleEvents();
     storage->update("a", {{"n", 2}});
-    drainEvents();
+    settleEvents();
     EXPECT_EQ(backend->writesStarted, 1);  // the second waits for the first
     backend->holdWrites = false;
     backend->releaseHeldWrites();
-    runTask(storage->flush());
+    awaitValue(storage->flush());
     ASSERT_EQ(backend->written.size(), 2u);
     EXPECT_EQ(Json::parse(backend->written[0].toStdString())["sections"]["a"]["n"], 1);
     EXPECT_EQ(Json::parse(backend->written[1].toStdString())["sections"]["a"]["n"], 2);
@@ -249,7 +241,7 @@ TEST_F(AppStorageWrites, AFailedWriteKeepsMemoryAsTheTruthUntilTheNextFlushSucce
     QSignalSpy changed(storage.get(), &AppStorage::statusChanged);
     backend->failWrites = true;
     storage->update("settings", settingsSection);
-    EXPECT_THROW(runTask(storage->flush()), StorageIoError);
+    EXPECT_THROW(awaitValue(storage->flush()), StorageIoError);
     ASSERT_TRUE(storage->status().isError());
     EXPECT_EQ(storage->status().message(), "Could not write state.json: No space left on device");
     EXPECT_EQ(storage->section("settings"), settingsSection);
@@ -258,11 +250,11 @@ TEST_F(AppStorageWrites, AFailedWriteKeepsMemoryAsTheTruthUntilTheNextFlushSucce
 
     // A later failure must not block the chain either.
     storage->update("other", {{"x", 1}});
-    EXPECT_THROW(runTask(storage->flush()), StorageIoError);
+    EXPECT_THROW(awaitValue(storage->flush()), StorageIoError);
 
     backend->failWrites = false;
     const int notificationsBefore = changed.count();
-    runTask(storage->flush());
+    awaitValue(storage->flush());
     EXPECT_TRUE(storage->status().isNull());
     EXPECT_EQ(lastWritten()["sections"], Json({{"settings", settingsSection}, {"other", {{"x", 1}}}}));
     EXPECT_EQ(storage->savedRevision(), storage->revision());
@@ -270,7 +262,7 @@ TEST_F(AppStorageWrites, AFailedWriteKeepsMemoryAsTheTruthUntilTheNextFlushSucce
 
     // Success after success tells no one.
     storage->update("other", {{"x", 2}});
-    runTask(storage->flush());
+    awaitValue(storage->flush());
     EXPECT_EQ(changed.count(), notificationsBefore + 1);
 }
 

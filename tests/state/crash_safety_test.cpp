@@ -11,10 +11,10 @@
 #include <QThread>
 #include <random>
 
-#include "async_support.h"
 #include "save_payload.h"
 #include "state/app_storage.h"
 #include "state/file_storage_backend.h"
+#include "support/run_task.h"
 
 namespace tinterra {
 namespace {
@@ -24,7 +24,7 @@ QString writerProgram() {
 }
 
 std::shared_ptr<AppStorage> openSave(const QString& directory) {
-    return testing::runTask(AppStorage::open(std::make_shared<FileStorageBackend>(directory)));
+    return testing::awaitValue(AppStorage::open(std::make_shared<FileStorageBackend>(directory)));
 }
 
 // The number of the last write the writer reported as completed, or `otherwise`.

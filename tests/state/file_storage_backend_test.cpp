@@ -6,27 +6,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "async_support.h"
 #include "platform/errors.h"
 #include "state/memory_storage_backend.h"
+#include "support/files.h"
+#include "support/run_task.h"
 
 namespace tinterra {
 namespace {
 
-using testing::runTask;
+using testing::readFile;
+using testing::writeFile;
 
-QByteArray fileContent(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    return file.readAll();
-}
-
-void putFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using testing::awaitValue;
 
 class FileStorageBackendTest : public ::testing::Test {
 protected:
@@ -37,50 +28,50 @@ protected:
 };
 
 TEST_F(FileStorageBackendTest, FirstWriteCreatesTheFolderAndLaterWritesKeepOneBackup) {
-    EXPECT_EQ(runTask(backend.read("state.json")), std::nullopt);
+    EXPECT_EQ(awaitValue(backend.read("state.json")), std::nullopt);
     EXPECT_FALSE(QDir(root).exists());
 
-    runTask(backend.write("state.json", "one"));
-    EXPECT_EQ(fileContent(file), "one");
+    awaitValue(backend.write("state.json", "one"));
+    EXPECT_EQ(readFile(file), "one");
     EXPECT_FALSE(QFile::exists(file + ".bak"));
 
-    runTask(backend.write("state.json", "two"));
-    runTask(backend.write("state.json", "three"));
-    EXPECT_EQ(fileContent(file), "three");
-    EXPECT_EQ(fileContent(file + ".bak"), "two");
+    awaitValue(backend.write("state.json", "two"));
+    awaitValue(backend.write("state.json", "three"));
+    EXPECT_EQ(readFile(file), "three");
+    EXPECT_EQ(readFile(file + ".bak"), "two");
     EXPECT_FALSE(QFile::exists(file + ".tmp"));
-    EXPECT_EQ(runTask(backend.read("state.json")), QByteArray("three"));
-    EXPECT_EQ(runTask(backend.readBackup("state.json")), QByteArray("two"));
+    EXPECT_EQ(awaitValue(backend.read("state.json")), QByteArray("three"));
+    EXPECT_EQ(awaitValue(backend.readBackup("state.json")), QByteArray("two"));
 }
 
 TEST_F(FileStorageBackendTest, NestedKeysLiveInSubfolders) {
-    runTask(backend.write("content/catalogue.json", "{}"));
-    EXPECT_EQ(fileContent(root + "/content/catalogue.json"), "{}");
+    awaitValue(backend.write("content/catalogue.json", "{}"));
+    EXPECT_EQ(readFile(root + "/content/catalogue.json"), "{}");
     EXPECT_EQ(backend.filePath("content/catalogue.json"),
               root + QDir::separator() + "content/catalogue.json");
 }
 
 TEST_F(FileStorageBackendTest, ReadsTheBackupWhenTheFileIsMissingAndNeverTheTemporary) {
-    putFile(file + ".tmp", "half written");
-    EXPECT_EQ(runTask(backend.read("state.json")), std::nullopt);
-    putFile(file + ".bak", "previous");
-    EXPECT_EQ(runTask(backend.read("state.json")), QByteArray("previous"));
-    putFile(file, "current");
-    EXPECT_EQ(runTask(backend.read("state.json")), QByteArray("current"));
+    writeFile(file + ".tmp", "half written");
+    EXPECT_EQ(awaitValue(backend.read("state.json")), std::nullopt);
+    writeFile(file + ".bak", "previous");
+    EXPECT_EQ(awaitValue(backend.read("state.json")), QByteArray("previous"));
+    writeFile(file, "current");
+    EXPECT_EQ(awaitValue(backend.read("state.json")), QByteArray("current"));
 
     // A stale temporary is replaced by the next write, not appended to.
-    runTask(backend.write("state.json", "new"));
-    EXPECT_EQ(fileContent(file), "new");
-    EXPECT_EQ(fileContent(file + ".bak"), "current");
+    awaitValue(backend.write("state.json", "new"));
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_EQ(readFile(file + ".bak"), "current");
 }
 
 TEST_F(FileStorageBackendTest, SetsADamagedFileAsideUnderATimestampedName) {
-    runTask(backend.preserveCorruptPrimary("state.json"));  // nothing there: nothing happens
+    awaitValue(backend.preserveCorruptPrimary("state.json"));  // nothing there: nothing happens
     EXPECT_FALSE(QDir(root).exists());
 
-    putFile(file, "damaged");
+    writeFile(file, "damaged");
     const qint64 before = QDateTime::currentMSecsSinceEpoch() * 1000;
-    runTask(backend.preserveCorruptPrimary("state.json"));
+    awaitValue(backend.preserveCorruptPrimary("state.json"));
     const qint64 after = QDateTime::currentMSecsSinceEpoch() * 1000 + 1000;
     EXPECT_FALSE(QFile::exists(file));
     const QStringList aside = QDir(root).entryList({"state.json.corrupt-*"}, QDir::Files);
@@ -90,38 +81,38 @@ TEST_F(FileStorageBackendTest, SetsADamagedFileAsideUnderATimestampedName) {
     EXPECT_TRUE(isNumber) << aside[0].toStdString();
     EXPECT_GE(micros, before);
     EXPECT_LE(micros, after);
-    EXPECT_EQ(fileContent(root + "/" + aside[0]), "damaged");
+    EXPECT_EQ(readFile(root + "/" + aside[0]), "damaged");
 }
 
 TEST_F(FileStorageBackendTest, RefusesUnsafeKeysBeforeTouchingAnything) {
-    putFile(temporary.path() + "/outside.json", "keep");
-    EXPECT_THROW(runTask(backend.write("../outside.json", "overwritten")), FormatError);
-    EXPECT_THROW(runTask(backend.read("../outside.json")), FormatError);
-    EXPECT_THROW(runTask(backend.readBackup("/etc/passwd")), FormatError);
-    EXPECT_THROW(runTask(backend.preserveCorruptPrimary("../outside.json")), FormatError);
-    EXPECT_EQ(fileContent(temporary.path() + "/outside.json"), "keep");
+    writeFile(temporary.path() + "/outside.json", "keep");
+    EXPECT_THROW(awaitValue(backend.write("../outside.json", "overwritten")), FormatError);
+    EXPECT_THROW(awaitValue(backend.read("../outside.json")), FormatError);
+    EXPECT_THROW(awaitValue(backend.readBackup("/etc/passwd")), FormatError);
+    EXPECT_THROW(awaitValue(backend.preserveCorruptPrimary("../outside.json")), FormatError);
+    EXPECT_EQ(readFile(temporary.path() + "/outside.json"), "keep");
     EXPECT_FALSE(QDir(root).exists());
 }
 
 TEST_F(FileStorageBackendTest, ReportsAFailedWriteAndKeepsTheOldFile) {
-    runTask(backend.write("state.json", "old"));
+    awaitValue(backend.write("state.json", "old"));
     // A folder where the temporary file should go makes the write fail.
     QDir().mkpath(file + ".tmp");
-    EXPECT_THROW(runTask(backend.write("state.json", "new")), Error);
-    EXPECT_EQ(fileContent(file), "old");
+    EXPECT_THROW(awaitValue(backend.write("state.json", "new")), Error);
+    EXPECT_EQ(readFile(file), "old");
 }
 
 TEST(MemoryStorageBackend, StoresCopiesByKey) {
     MemoryStorageBackend backend;
     QByteArray bytes = "abc";
-    runTask(backend.write("content/a.json", bytes));
+    awaitValue(backend.write("content/a.json", bytes));
     bytes[0] = 'x';
-    EXPECT_EQ(runTask(backend.read("content/a.json")), QByteArray("abc"));
-    EXPECT_EQ(runTask(backend.read("content/a.json")), QByteArray("abc"))
+    EXPECT_EQ(awaitValue(backend.read("content/a.json")), QByteArray("abc"));
+    EXPECT_EQ(awaitValue(backend.read("content/a.json")), QByteArray("abc"))
         << "a read must not use up the entry";
-    EXPECT_EQ(runTask(backend.read("content/b.json")), std::nullopt);
-    EXPECT_THROW(runTask(backend.write("a//b", "x")), FormatError);
-    EXPECT_THROW(runTask(backend.read("")), FormatError);
+    EXPECT_EQ(awaitValue(backend.read("content/b.json")), std::nullopt);
+    EXPECT_THROW(awaitValue(backend.write("a//b", "x")), FormatError);
+    EXPECT_THROW(awaitValue(backend.read("")), FormatError);
     EXPECT_EQ(backend.entries().size(), 1u);
 }
 

@@ -4,16 +4,16 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "async_support.h"
 #include "native/platform_channel_handler.h"
 #include "platform/method_channel.h"
 #include "state/platform_channel.h"
 #include "state/storage_providers.h"
+#include "support/run_task.h"
 
 namespace tinterra {
 namespace {
 
-using testing::runTask;
+using testing::awaitValue;
 
 // Sets (or, with no value, removes) an environment variable for one test.
 class ScopedEnvironment {
@@ -47,7 +47,7 @@ protected:
 
     QString call(const QString& method) {
         const MethodChannel channel(platformChannelName);
-        return runTask(channel.invokeMethod(method)).toString();
+        return awaitValue(channel.invokeMethod(method)).toString();
     }
 
     QTemporaryDir home;
@@ -75,9 +75,9 @@ TEST_F(NativePlatformChannel, DataDirectoryFollowsTheXdgRules) {
 
 TEST_F(NativePlatformChannel, TheSaveOpensBelowTheDataDirectory) {
     ScopedEnvironment xdg("XDG_DATA_HOME", home.path().toUtf8());
-    const auto storage = runTask(openNativeStorage());
+    const auto storage = awaitValue(openNativeStorage());
     storage->update("settings", {{"sparkle", true}, {"numbers", true}, {"language", nullptr}});
-    runTask(storage->flush());
+    awaitValue(storage->flush());
     EXPECT_TRUE(QFileInfo::exists(home.path() + "/tinterra/state.json"));
 }
 
@@ -95,7 +95,7 @@ TEST_F(NativePlatformChannel, WithoutAHomeThereIsNoDataDirectory) {
     ScopedEnvironment xdg("XDG_DATA_HOME", std::nullopt);
     EXPECT_EQ(call("dataDirectory"), "");
     EXPECT_EQ(call("analyticsDirectory"), "");
-    EXPECT_THROW(runTask(openNativeStorage()), StateError);
+    EXPECT_THROW(awaitValue(openNativeStorage()), StateError);
 }
 
 TEST_F(NativePlatformChannel, MethodsNobodyAddedAreNotImplemented) {
@@ -105,7 +105,7 @@ TEST_F(NativePlatformChannel, MethodsNobodyAddedAreNotImplemented) {
     });
     const MethodChannel channel(platformChannelName);
     const QVariantMap arguments{{"text", "hello"}};
-    EXPECT_EQ(runTask(channel.invokeMethod("echoForTest", arguments)).toString(), "hello");
+    EXPECT_EQ(awaitValue(channel.invokeMethod("echoForTest", arguments)).toString(), "hello");
 }
 
 }  // namespace

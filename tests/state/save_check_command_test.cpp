@@ -9,9 +9,12 @@
 
 #include "progress_fixtures.h"
 #include "state/json_fields.h"
+#include "support/files.h"
 
 namespace tinterra {
 namespace {
+
+using testing::writeFile;
 
 struct Result {
     int exitCode;
@@ -23,13 +26,6 @@ Result saveCheck(const QString& directory) {
     tool.start(QCoreApplication::applicationDirPath() + "/tinterra-tool", {"save", "check", directory});
     if (!tool.waitForFinished(20000)) return {-1, "did not finish"};
     return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput())};
-}
-
-void putFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
 }
 
 QByteArray saveWithProgress(std::int64_t streak) {
@@ -52,27 +48,27 @@ TEST(SaveCheckCommand, SummarisesCleanAndRecoveredSavesAndReportsErrors) {
 
     EXPECT_EQ(saveCheck(folder).output, "ok: 0 pictures (0 finished), streak 0, clean\n");
 
-    putFile(folder + "/state.json", saveWithProgress(4));
+    writeFile(folder + "/state.json", saveWithProgress(4));
     Result result = saveCheck(folder);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output, "ok: 3 pictures (2 finished), streak 4, clean\n");
 
-    putFile(folder + "/state.json.bak", saveWithProgress(5));
-    putFile(folder + "/state.json", R"({"version":2,"sections":{}})");
+    writeFile(folder + "/state.json.bak", saveWithProgress(5));
+    writeFile(folder + "/state.json", R"({"version":2,"sections":{}})");
     result = saveCheck(folder);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output, "ok: 3 pictures (2 finished), streak 5, recovered from backup\n");
     EXPECT_EQ(QDir(folder).entryList({"state.json.corrupt-*"}, QDir::Files).size(), 1);
 
     QDir(folder).removeRecursively();
-    putFile(folder + "/state.json", "{\"version\":1,");
+    writeFile(folder + "/state.json", "{\"version\":1,");
     result = saveCheck(folder);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, "error: Unsupported saved data\n");
 
     Json damagedProgress = Json::parse(saveWithProgress(1).toStdString());
     damagedProgress["sections"]["progress"]["lastPlayedId"] = "nobody";
-    putFile(folder + "/state.json", QByteArray::fromStdString(damagedProgress.dump()));
+    writeFile(folder + "/state.json", QByteArray::fromStdString(damagedProgress.dump()));
     result = saveCheck(folder);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, "error: Unknown last painting\n");

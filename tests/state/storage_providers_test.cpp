@@ -4,17 +4,17 @@
 
 #include <QTemporaryDir>
 
-#include "async_support.h"
 #include "platform/method_channel.h"
 #include "progress_fixtures.h"
 #include "scripted_backend.h"
 #include "state/file_storage_backend.h"
 #include "state/platform_channel.h"
+#include "support/run_task.h"
 
 namespace tinterra {
 namespace {
 
-using testing::runTask;
+using testing::awaitValue;
 
 // Installs a native side answering "dataDirectory" for one test.
 class NativeSide {
@@ -49,12 +49,12 @@ TEST(StorageProviders, TheErrorEntryFollowsTheStatus) {
 
     backend->failWrites = true;
     storage->update("settings", {{"sparkle", true}, {"numbers", true}});
-    EXPECT_ANY_THROW(runTask(storage->flush()));
+    EXPECT_ANY_THROW(awaitValue(storage->flush()));
     container.flush();
     EXPECT_TRUE(container.read(storageErrorProvider).isError());
 
     backend->failWrites = false;
-    runTask(storage->flush());
+    awaitValue(storage->flush());
     container.flush();
     EXPECT_TRUE(container.read(storageErrorProvider).isNull());
     ASSERT_GE(seen.size(), 2u);
@@ -65,28 +65,28 @@ TEST(StorageProviders, TheErrorEntryFollowsTheStatus) {
 TEST(OpenNativeStorage, OpensTheSaveInTheTinterraFolderOfTheDataDirectory) {
     QTemporaryDir data;
     NativeSide native([&] { return QVariant(data.path()); });
-    const auto storage = runTask(openNativeStorage());
+    const auto storage = awaitValue(openNativeStorage());
     const auto* backend = dynamic_cast<FileStorageBackend*>(&storage->backend());
     ASSERT_NE(backend, nullptr);
     EXPECT_EQ(backend->directory(), data.path() + "/tinterra");
     storage->update("settings", {{"sparkle", true}, {"numbers", true}, {"language", nullptr}});
-    runTask(storage->flush());
+    awaitValue(storage->flush());
     EXPECT_TRUE(QFile::exists(data.path() + "/tinterra/state.json"));
 }
 
 TEST(OpenNativeStorage, FailsWithoutAUsableDataDirectory) {
     for (const QVariant& answer : {QVariant(), QVariant(QString()), QVariant(QString("")), QVariant(42)}) {
         NativeSide native([answer] { return answer; });
-        EXPECT_EQ(testing::messageOf<StateError>([] { runTask(openNativeStorage()); }),
+        EXPECT_EQ(testing::messageOf<StateError>([] { awaitValue(openNativeStorage()); }),
                   "No application data directory")
             << answer.typeName();
     }
-    EXPECT_THROW(runTask(openNativeStorage()), MissingPluginException);  // no native side at all
+    EXPECT_THROW(awaitValue(openNativeStorage()), MissingPluginException);  // no native side at all
 }
 
 TEST(OpenNativeStorage, ANativeErrorFailsTheOpenWithThatError) {
     NativeSide native([]() -> QVariant { throw PlatformException("unavailable", "no home"); });
-    EXPECT_THROW(runTask(openNativeStorage()), PlatformException);
+    EXPECT_THROW(awaitValue(openNativeStorage()), PlatformException);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QThreadPool>
 
 // Tests run inside a Qt application so that event loops, timers, network and painting work,
 // offscreen unless the caller chose a platform.
@@ -12,5 +13,8 @@ int main(int argc, char** argv) {
         qputenv("TINTERRA_BIN_DIR", TINTERRA_BIN_DIR_DEFAULT);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // Work a test left on the pool (sprites, fonts) may still use the GUI: it ends first.
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }
