@@ -9,6 +9,7 @@
 #include "async_support.h"
 #include "platform/errors.h"
 #include "state/memory_storage_backend.h"
+#include "state/storage_io_error.h"
 
 namespace tinterra {
 namespace {
@@ -72,6 +73,23 @@ TEST_F(FileStorageBackendTest, ReadsTheBackupWhenTheFileIsMissingAndNeverTheTemp
     runTask(backend.write("state.json", "new"));
     EXPECT_EQ(fileContent(file), "new");
     EXPECT_EQ(fileContent(file + ".bak"), "current");
+}
+
+// Something in the file's place that cannot be read is an error of its own, never "no file":
+// the backup must not stand in for it, since a later write would then replace what is there.
+TEST_F(FileStorageBackendTest, AFileThatCannotBeReadIsAnErrorNotAMissingFile) {
+    putFile(file + ".bak", "previous");
+    QDir().mkpath(file);
+    try {
+        runTask(backend.read("state.json"));
+        ADD_FAILURE() << "read a folder";
+    } catch (const StorageIoError& error) {
+        EXPECT_EQ(std::string(error.what()), "Could not read " + file.toStdString() + ": Is a directory");
+    }
+    QFile::remove(file + ".bak");
+    QDir().mkpath(file + ".bak");
+    QDir(file).removeRecursively();
+    EXPECT_THROW(runTask(backend.readBackup("state.json")), StorageIoError);
 }
 
 TEST_F(FileStorageBackendTest, SetsADamagedFileAsideUnderATimestampedName) {
