@@ -3,10 +3,13 @@ function(tinterra_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
 endfunction()
 
+include("${CMAKE_CURRENT_LIST_DIR}/TinterraLayers.cmake")
+
 # A library of one lib/ subsystem: every .cpp of the folder, headers included as <folder/file.h>.
 function(tinterra_subsystem name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  tinterra_check_layers(${name} "${ARG_LINKS}" "${sources}")
   if(NOT sources MATCHES "\\.cpp")
     add_library(tinterra_${name} INTERFACE)  # headers only so far
     target_include_directories(tinterra_${name} INTERFACE "${CMAKE_SOURCE_DIR}/lib")

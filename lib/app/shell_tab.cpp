@@ -53,8 +53,10 @@ void ShellTab::setSelected(bool selected, bool animate) {
         labelShade.jumpTo(target);
     } else {
         const auto now = frames.clock().nowMicros();
-        pillShade.animateTo(target, now, theme::durations::tabPill, QEasingCurve(theme::curves::tabPill));
-        labelShade.animateTo(target, now, theme::durations::tabLabel, QEasingCurve(theme::curves::tabLabel));
+        pillShade.animateTo(target, now, frames.duration(theme::durations::tabPill),
+                            QEasingCurve(theme::curves::tabPill));
+        labelShade.animateTo(target, now, frames.duration(theme::durations::tabLabel),
+                             QEasingCurve(theme::curves::tabLabel));
         ticker.start();
     }
     update();

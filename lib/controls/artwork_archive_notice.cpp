@@ -3,11 +3,11 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include "app/completed_artwork_providers.h"
 #include "app/filled_button.h"
 #include "app/localizations_provider.h"
 #include "app/text_block.h"
 #include "app/theme.h"
+#include "archive/completed_artwork_providers.h"
 #include "platform/state_container.h"
 
 namespace tinterra {

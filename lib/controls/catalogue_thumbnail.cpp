@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_frames.h"
 #include "app/icon_button.h"
 #include "app/localizations_provider.h"
 #include "app/progress_spinner.h"
@@ -17,9 +16,14 @@
 
 namespace tinterra {
 
-CatalogueThumbnail::CatalogueThumbnail(StateContainer& stateContainer, PictureMeta meta, bool colour,
-                                       ThumbnailFit imageFit, QWidget* parent)
-    : QWidget(parent), container(stateContainer), picture(std::move(meta)), inColour(colour), fit(imageFit) {
+CatalogueThumbnail::CatalogueThumbnail(StateContainer& stateContainer, FrameSource& frameSource,
+                                       PictureMeta meta, bool colour, ThumbnailFit imageFit, QWidget* parent)
+    : QWidget(parent),
+      container(stateContainer),
+      frames(frameSource),
+      picture(std::move(meta)),
+      inColour(colour),
+      fit(imageFit) {
     container.listen(catalogueSourceProvider, this,
                      [this](const std::shared_ptr<CatalogueSource>&) { refresh(); });
     container.listen(localizationsProvider, this, [this](const GameLocalizations&) { applyTexts(); });
@@ -106,7 +110,7 @@ void CatalogueThumbnail::settle(std::uint64_t ticket, std::optional<QByteArray> 
 // thumbnails, most of which never need either.
 void CatalogueThumbnail::showState() {
     if (state == LoadState::loading && !spinner) {
-        spinner = new ProgressSpinner(appFrames(), theme::controls::thumbnailSpinner,
+        spinner = new ProgressSpinner(frames, theme::controls::thumbnailSpinner,
                                       theme::controls::thumbnailSpinnerStroke, this);
         placeChildren();
     }

@@ -14,6 +14,7 @@
 namespace tinterra {
 
 class CatalogueSource;
+class FrameSource;
 class IconButton;
 class ProgressSpinner;
 class StateContainer;
@@ -31,8 +32,8 @@ class CatalogueThumbnail : public QWidget {
 public:
     enum class LoadState { notStarted, loading, failed, loaded };
 
-    CatalogueThumbnail(StateContainer& container, PictureMeta meta, bool colour, ThumbnailFit fit,
-                       QWidget* parent = nullptr);
+    CatalogueThumbnail(StateContainer& container, FrameSource& frames, PictureMeta meta, bool colour,
+                       ThumbnailFit fit, QWidget* parent = nullptr);
 
     // Loads again unless the id, the batch and the colour are all the same as before.
     void setPicture(PictureMeta meta, bool colour);
@@ -64,6 +65,7 @@ private:
     QRectF imageBox() const;
 
     StateContainer& container;
+    FrameSource& frames;
     PictureMeta picture;
     bool inColour;
     ThumbnailFit fit;

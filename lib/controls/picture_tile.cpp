@@ -162,11 +162,12 @@ private:
     PictureTile* tile;
 };
 
-PictureTile::PictureTile(StateContainer& stateContainer, Router& appRouter, PictureMeta meta, qreal tileSize,
-                         QWidget* parent)
+PictureTile::PictureTile(StateContainer& stateContainer, Router& appRouter, FrameSource& frameSource,
+                         PictureMeta meta, qreal tileSize, QWidget* parent)
     : QAbstractButton(parent),
       container(stateContainer),
       router(appRouter),
+      frames(frameSource),
       picture(std::move(meta)),
       side(tileSize),
       image(nullptr),
@@ -180,7 +181,7 @@ PictureTile::PictureTile(StateContainer& stateContainer, Router& appRouter, Pict
     shown = badgesOf(record);
     progressKnown = true;
 
-    image = new CatalogueThumbnail(container, picture, shown.finished, ThumbnailFit::contain, this);
+    image = new CatalogueThumbnail(container, frames, picture, shown.finished, ThumbnailFit::contain, this);
     overlay = new Overlay(this);
     overlay->raise();
     placeParts();

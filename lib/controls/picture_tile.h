@@ -9,6 +9,7 @@
 namespace tinterra {
 
 class CatalogueThumbnail;
+class FrameSource;
 class Router;
 class StarsRow;
 class StateContainer;
@@ -22,7 +23,7 @@ class PictureTile : public QAbstractButton {
     Q_OBJECT
 
 public:
-    PictureTile(StateContainer& container, Router& router, PictureMeta meta, qreal size,
+    PictureTile(StateContainer& container, Router& router, FrameSource& frames, PictureMeta meta, qreal size,
                 QWidget* parent = nullptr);
 
     // The tile's height for a card of `size`: the card and the text under it.
@@ -73,6 +74,7 @@ private:
 
     StateContainer& container;
     Router& router;
+    FrameSource& frames;
     PictureMeta picture;
     qreal side;  // of the card, and the tile's width
     Badges shown;

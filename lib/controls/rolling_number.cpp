@@ -65,7 +65,7 @@ void RollingNumber::layOutText(const QString& text, bool animate) {
             cell = *before;  // same place and character: the same cell, rolling or not
             continue;
         }
-        if (!animate) continue;
+        if (!animate || frames.reducedMotion()) continue;  // reduced motion: the new digit at once
         if (before) cell.previous = before->character;
         cell.startMicros = now;
         cell.rolling = true;

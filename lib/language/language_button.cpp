@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "app/app_frames.h"
 #include "app/build_theme.h"
 #include "app/localizations_provider.h"
 #include "app/theme.h"
@@ -12,8 +11,8 @@
 
 namespace tinterra {
 
-LanguageButton::LanguageButton(StateContainer& stateContainer, QWidget* parent)
-    : QAbstractButton(parent), container(stateContainer) {
+LanguageButton::LanguageButton(StateContainer& stateContainer, FrameSource& frameSource, QWidget* parent)
+    : QAbstractButton(parent), container(stateContainer), frames(frameSource) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
@@ -36,7 +35,7 @@ void LanguageButton::showList() {
     const ModalOverlay* open = list ? ModalOverlay::of(list) : nullptr;
     if (open && !open->isDismissing()) return;
     list = new LanguageList(container);
-    showModalSheet(this, list, list->currentRow());
+    showModalSheet(this, frames, list, list->currentRow());
 }
 
 void LanguageButton::paintEvent(QPaintEvent*) {

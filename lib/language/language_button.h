@@ -7,6 +7,7 @@
 
 namespace tinterra {
 
+class FrameSource;
 class StateContainer;
 
 // The 48 x 48 globe button that opens the language list in a sheet from the bottom of the
@@ -15,7 +16,7 @@ class LanguageButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit LanguageButton(StateContainer& container, QWidget* parent = nullptr);
+    LanguageButton(StateContainer& container, FrameSource& frames, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 
@@ -29,6 +30,7 @@ private:
     void showList();
 
     StateContainer& container;
+    FrameSource& frames;
     QPointer<LanguageList> list;
 };
 

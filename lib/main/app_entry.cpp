@@ -6,15 +6,16 @@
 #include <QWidget>
 
 #include "app/app_fonts.h"
-#include "app/app_frames.h"
 #include "app/build_theme.h"
 #include "app/localizations_provider.h"
 #include "app/theme.h"
 #include "l10n/locale_resolution.h"
+#include "main/app_root.h"
 #include "main/startup_warm_up.h"
 #include "main/storage_bootstrap.h"
-#include "main/tinterra_app.h"
+#include "platform/clock.h"
 #include "platform/first_frame_notifier.h"
+#include "platform/frame_ticker.h"
 #include "state/storage_providers.h"
 
 using namespace tinterra;
@@ -36,10 +37,12 @@ extern "C" void tinterra_main(QWidget* view) {
     view->setAutoFillBackground(true);
     view->setPalette(theme.palette);
 
+    // The one frame source of the game, on the system clock; every animation gets it from here.
+    // It lives as long as the process, like the view.
+    FrameSource& frames = *new FrameSource(SystemClock::instance());
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new StorageBootstrap(
         [] { return openNativeStorage(); },
-        [](StateContainer& container) { return new TinterraApp(container, appFrames()); }, appFrames(),
-        view));
+        [&frames](StateContainer& container) { return new AppRoot(container, frames); }, frames, view));
 }

@@ -16,6 +16,7 @@
 #include "l10n/game_localizations.h"
 #include "l10n/locale_resolution.h"
 #include "l10n/localizations_loader.h"
+#include "overlays/window_overlays.h"
 #include "platform/owner_guard.h"
 #include "platform/state_container.h"
 #include "state/storage_lock.h"
@@ -47,8 +48,12 @@ constexpr int kAlreadyOpenMs = 5000;
 
 }  // namespace
 
-StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSource& frames, QWidget* parent)
-    : QWidget(parent), openStorage(std::move(opener)), buildApp(std::move(appBuilder)) {
+StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSource& frames, QWidget* parent,
+                                   std::vector<Override> overrides)
+    : QWidget(parent),
+      openStorage(std::move(opener)),
+      buildApp(std::move(appBuilder)),
+      containerOverrides(std::move(overrides)) {
     using namespace theme;
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -67,6 +72,14 @@ StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSo
     centre->addStretch(1);
     pages->addWidget(startPage);
     open();
+}
+
+// Whatever reads the container goes before it: the overlays the app opened over the window (a
+// sheet's content reads it, and may reach into the app), then the app.
+StorageBootstrap::~StorageBootstrap() {
+    discardOverlaysOf(window());
+    delete appRoot;
+    delete scope;
 }
 
 void StorageBootstrap::buildFailurePanel() {
@@ -119,18 +132,18 @@ void StorageBootstrap::open() {
     if (current == Stage::opened) return;
     showStage(Stage::opening);
     const int thisAttempt = ++attempt;
-    runGuarded(
-        this,
-        [this, thisAttempt](OwnerGuard guard) -> QCoro::Task<void> {
-            std::shared_ptr<AppStorage> storage = co_await guard(openStorage());
-            if (thisAttempt == attempt) handOver(std::move(storage));
-        },
-        [this, thisAttempt](std::exception_ptr error) {
-            if (thisAttempt != attempt) return;
-            alreadyOpen = heldByAnotherCopy(error);
-            showStage(Stage::failed);
-            if (alreadyOpen) showAlreadyOpen();
-        });
+    runGuarded(this, [thisAttempt](QPointer<StorageBootstrap> self) -> GuardedTask {
+        try {
+            auto opening = self->openStorage();
+            std::shared_ptr<AppStorage> storage = co_await std::move(opening);
+            if (thisAttempt == self->attempt) self->handOver(std::move(storage));
+        } catch (...) {
+            if (thisAttempt != self->attempt) co_return;
+            self->alreadyOpen = heldByAnotherCopy(std::current_exception());
+            self->showStage(Stage::failed);
+            if (self->alreadyOpen) self->showAlreadyOpen();
+        }
+    });
 }
 
 // Another copy of the game holds the save: it says so and leaves without touching anything.
@@ -142,7 +155,8 @@ void StorageBootstrap::showAlreadyOpen() {
 
 void StorageBootstrap::handOver(std::shared_ptr<AppStorage> storage) {
     current = Stage::opened;
-    scope = new StateContainer({appStorageProvider.overrideWithValue(std::move(storage))}, this);
+    containerOverrides.push_back(appStorageProvider.overrideWithValue(std::move(storage)));
+    scope = new StateContainer(std::move(containerOverrides), this);
     appRoot = buildApp(*scope);
     appRoot->setParent(this);
     pages->addWidget(appRoot);

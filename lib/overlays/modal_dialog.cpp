@@ -7,7 +7,7 @@
 
 namespace tinterra {
 
-ModalDialog::ModalDialog(QWidget* anchor, QWidget* content, QWidget* footer, FrameSource& frames)
+ModalDialog::ModalDialog(QWidget* anchor, FrameSource& frames, QWidget* content, QWidget* footer)
     : ModalOverlay(anchor, OverlayPanel::Shape::dialog, content, footer, frames) {}
 
 QRect ModalDialog::restingPanelRect(const QRect& area) const {
@@ -22,14 +22,14 @@ QPoint ModalDialog::panelOffset(const QRect&, double shown) const {
     return {0, static_cast<int>(std::lround((1 - shown) * theme::metrics::dialogRise))};
 }
 
-ModalDialog* showModalDialog(QWidget* anchor, QWidget* content, QWidget* footer, QWidget* initialFocus,
-                             FrameSource& frames) {
+ModalDialog* showModalDialog(QWidget* anchor, FrameSource& frames, QWidget* content, QWidget* footer,
+                             QWidget* initialFocus) {
     if (!anchor) {
         delete content;
         delete footer;
         return nullptr;
     }
-    auto* dialog = new ModalDialog(anchor, content, footer, frames);
+    auto* dialog = new ModalDialog(anchor, frames, content, footer);
     dialog->open(initialFocus);
     return dialog;
 }

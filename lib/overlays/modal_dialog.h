@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app_frames.h"
 #include "overlays/modal_overlay.h"
+#include "platform/frame_ticker.h"
 
 namespace tinterra {
 
@@ -12,8 +12,7 @@ class ModalDialog : public ModalOverlay {
     Q_OBJECT
 
 public:
-    ModalDialog(QWidget* anchor, QWidget* content, QWidget* footer = nullptr,
-                FrameSource& frames = appFrames());
+    ModalDialog(QWidget* anchor, FrameSource& frames, QWidget* content, QWidget* footer = nullptr);
 
 protected:
     QRect restingPanelRect(const QRect& area) const override;
@@ -23,7 +22,7 @@ protected:
 
 // Opens `content` (and `footer`, may be null) in a dialog over the window holding `anchor`;
 // null when there is no anchor. The dialog owns both and deletes itself once dismissed.
-ModalDialog* showModalDialog(QWidget* anchor, QWidget* content, QWidget* footer = nullptr,
-                             QWidget* initialFocus = nullptr, FrameSource& frames = appFrames());
+ModalDialog* showModalDialog(QWidget* anchor, FrameSource& frames, QWidget* content,
+                             QWidget* footer = nullptr, QWidget* initialFocus = nullptr);
 
 }  // namespace tinterra

@@ -103,7 +103,7 @@ void ModalOverlay::open(QWidget* initialFocus) {
         fade->setOpacity(0);
         panelWidget->setGraphicsEffect(fade);
     }
-    presence.animateTo(1, frameSource.clock().nowMicros(), durations::overlayIn,
+    presence.animateTo(1, frameSource.clock().nowMicros(), frameSource.duration(durations::overlayIn),
                        QEasingCurve(curves::overlayIn));
     ticker.start();
     relayout();
@@ -150,7 +150,7 @@ void ModalOverlay::dismiss() {
         fade = new QGraphicsOpacityEffect(panelWidget);
         panelWidget->setGraphicsEffect(fade);
     }
-    presence.animateTo(0, frameSource.clock().nowMicros(), durations::overlayOut,
+    presence.animateTo(0, frameSource.clock().nowMicros(), frameSource.duration(durations::overlayOut),
                        QEasingCurve(curves::overlayOut));
     ticker.start();
     onFrame();

@@ -7,7 +7,7 @@
 
 namespace tinterra {
 
-ModalSheet::ModalSheet(QWidget* anchor, QWidget* content, FrameSource& frames)
+ModalSheet::ModalSheet(QWidget* anchor, FrameSource& frames, QWidget* content)
     : ModalOverlay(anchor, OverlayPanel::Shape::sheet, content, nullptr, frames) {}
 
 QRect ModalSheet::restingPanelRect(const QRect& area) const {
@@ -22,12 +22,12 @@ QPoint ModalSheet::panelOffset(const QRect& resting, double shown) const {
     return {0, static_cast<int>(std::lround((1 - shown) * resting.height()))};
 }
 
-ModalSheet* showModalSheet(QWidget* anchor, QWidget* content, QWidget* initialFocus, FrameSource& frames) {
+ModalSheet* showModalSheet(QWidget* anchor, FrameSource& frames, QWidget* content, QWidget* initialFocus) {
     if (!anchor) {
         delete content;
         return nullptr;
     }
-    auto* sheet = new ModalSheet(anchor, content, frames);
+    auto* sheet = new ModalSheet(anchor, frames, content);
     sheet->open(initialFocus);
     return sheet;
 }

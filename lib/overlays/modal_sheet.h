@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app_frames.h"
 #include "overlays/modal_overlay.h"
+#include "platform/frame_ticker.h"
 
 namespace tinterra {
 
@@ -12,7 +12,7 @@ class ModalSheet : public ModalOverlay {
     Q_OBJECT
 
 public:
-    ModalSheet(QWidget* anchor, QWidget* content, FrameSource& frames = appFrames());
+    ModalSheet(QWidget* anchor, FrameSource& frames, QWidget* content);
 
 protected:
     QRect restingPanelRect(const QRect& area) const override;
@@ -22,7 +22,7 @@ protected:
 
 // Opens `content` in a sheet over the window holding `anchor`; null when there is no anchor.
 // The sheet owns the content and deletes itself once dismissed.
-ModalSheet* showModalSheet(QWidget* anchor, QWidget* content, QWidget* initialFocus = nullptr,
-                           FrameSource& frames = appFrames());
+ModalSheet* showModalSheet(QWidget* anchor, FrameSource& frames, QWidget* content,
+                           QWidget* initialFocus = nullptr);
 
 }  // namespace tinterra

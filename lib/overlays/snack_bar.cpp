@@ -52,7 +52,7 @@ SnackBar::SnackBar(QWidget* window, QWidget* messageArea, const QString& text, s
     host->installEventFilter(this);
     if (area && area != host) area->installEventFilter(this);
     setGeometry(placement(areaRect(host, area), message, snackFont()));
-    opacity.animateTo(1, frameSource.clock().nowMicros(), durations::snackBarFade,
+    opacity.animateTo(1, frameSource.clock().nowMicros(), frameSource.duration(durations::snackBarFade),
                       QEasingCurve(curves::overlayIn));
     ticker.start();
     stayTimer.start(stay);
@@ -91,7 +91,8 @@ void SnackBar::leave() {
     if (leaving) return;
     leaving = true;
     stayTimer.stop();
-    opacity.animateTo(0, frameSource.clock().nowMicros(), theme::durations::snackBarFade,
+    opacity.animateTo(0, frameSource.clock().nowMicros(),
+                      frameSource.duration(theme::durations::snackBarFade),
                       QEasingCurve(theme::curves::overlayOut));
     ticker.start();
 }
@@ -145,11 +146,7 @@ void SnackBar::paintEvent(QPaintEvent*) {
                     Qt::AlignLeading | Qt::AlignVCenter, layoutDirection());
 }
 
-bool showSnackBar(QWidget* anchor, const QString& text) {
-    return showSnackBar(anchor, text, theme::durations::snackBar);
-}
-
-bool showSnackBar(QWidget* anchor, const QString& text, std::chrono::milliseconds stay, FrameSource& frames) {
+bool showSnackBar(QWidget* anchor, FrameSource& frames, const QString& text, std::chrono::milliseconds stay) {
     if (!anchor) return false;
     QWidget* window = anchor->window();
     QWidget* area = areaFor(anchor);

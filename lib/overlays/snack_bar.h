@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "app/animated_value.h"
-#include "app/app_frames.h"
 #include "app/theme.h"
+#include "platform/frame_ticker.h"
 
 namespace tinterra {
 
@@ -56,8 +56,7 @@ void markSnackBarArea(QWidget* page);
 
 // Shows `text` in a snack bar at the bottom of the window holding `anchor` (or of the marked
 // page around it) for `stay`; false (and nothing shown) when there is no anchor or no room.
-bool showSnackBar(QWidget* anchor, const QString& text);
-bool showSnackBar(QWidget* anchor, const QString& text, std::chrono::milliseconds stay,
-                  FrameSource& frames = appFrames());
+bool showSnackBar(QWidget* anchor, FrameSource& frames, const QString& text,
+                  std::chrono::milliseconds stay = theme::durations::snackBar);
 
 }  // namespace tinterra

@@ -27,6 +27,12 @@ void FrameSource::deliverFrame() {
     }
 }
 
+void FrameSource::setReducedMotion(bool on) {
+    if (on == reduced) return;
+    reduced = on;
+    emit reducedMotionChanged(on);
+}
+
 void FrameSource::attach(FrameTicker* ticker) {
     tickers.push_back(ticker);
 }
@@ -75,7 +81,9 @@ void FrameTicker::dispose() {
 
 void FrameTicker::frame(std::int64_t nowMicros) {
     if (!active || !onFrame) return;
-    onFrame(std::chrono::microseconds(std::max<std::int64_t>(0, nowMicros - startMicros)));
+    std::chrono::microseconds elapsed(std::max<std::int64_t>(0, nowMicros - startMicros));
+    if (source && source->reducedMotion()) elapsed += FrameSource::settledAfter;
+    onFrame(elapsed);
 }
 
 }  // namespace tinterra

@@ -29,11 +29,25 @@ public:
 
     const Clock& clock() const { return timeSource; }
 
+    // Reduced motion: every animation jumps to its end. Tickers then see their elapsed time
+    // pushed past any animation's length from their first frame on, and durations taken through
+    // duration() become zero. Off by default; the game's settings can turn it on.
+    void setReducedMotion(bool on);
+    bool reducedMotion() const { return reduced; }
+    std::chrono::milliseconds duration(std::chrono::milliseconds animation) const {
+        return reduced ? std::chrono::milliseconds{0} : animation;
+    }
+    // How far past its start a ticker's elapsed time is pushed under reduced motion.
+    static constexpr std::chrono::minutes settledAfter{10};
+
     // One frame, at the clock's current time, to every ticker running at this moment.
     void deliverFrame();
 
     bool hasRunningTickers() const { return !running.empty(); }
     bool isTimerActive() const { return timer.isActive(); }
+
+signals:
+    void reducedMotionChanged(bool on);
 
 private:
     friend class FrameTicker;
@@ -43,6 +57,7 @@ private:
 
     const Clock& timeSource;
     Driver driver;
+    bool reduced = false;
     QTimer timer;
     std::vector<FrameTicker*> tickers;
     std::vector<FrameTicker*> running;

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "app/app_frames.h"
 #include "app/localizations_provider.h"
 #include "overlays/modal_overlay.h"
 #include "overlays/text_button.h"
@@ -10,8 +9,9 @@
 
 namespace tinterra {
 
-GrownUpPrivacyButton::GrownUpPrivacyButton(StateContainer& stateContainer, QWidget* parent)
-    : QAbstractButton(parent), container(stateContainer) {
+GrownUpPrivacyButton::GrownUpPrivacyButton(StateContainer& stateContainer, FrameSource& frameSource,
+                                           QWidget* parent)
+    : QAbstractButton(parent), container(stateContainer), frames(frameSource) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
@@ -31,7 +31,7 @@ void GrownUpPrivacyButton::showDialog() {
     // One dialog at a time, even if a second press slips through while it animates in.
     const ModalOverlay* open = dialog ? ModalOverlay::of(dialog) : nullptr;
     if (open && !open->isDismissing()) return;
-    dialog = PrivacyDialog::open(this, container, appFrames());
+    dialog = PrivacyDialog::open(this, container, frames);
 }
 
 void GrownUpPrivacyButton::paintEvent(QPaintEvent*) {

@@ -7,6 +7,7 @@
 
 namespace tinterra {
 
+class FrameSource;
 class StateContainer;
 
 // The small "For grown-ups" text button with a lock: it opens the grown-ups privacy dialog over
@@ -15,7 +16,7 @@ class GrownUpPrivacyButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit GrownUpPrivacyButton(StateContainer& container, QWidget* parent = nullptr);
+    GrownUpPrivacyButton(StateContainer& container, FrameSource& frames, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 
@@ -29,6 +30,7 @@ private:
     void showDialog();
 
     StateContainer& container;
+    FrameSource& frames;
     QPointer<PrivacyDialog> dialog;
 };
 

@@ -17,9 +17,10 @@
 namespace tinterra {
 
 PrivacyDialog::PrivacyDialog(StateContainer& stateContainer, UrlOpener urlOpener,
-                             std::shared_ptr<LocalClock> holdClock, FrameSource& frames, QWidget* parent)
+                             std::shared_ptr<LocalClock> holdClock, FrameSource& frameSource, QWidget* parent)
     : QWidget(parent),
       container(stateContainer),
+      frames(frameSource),
       opener(std::move(urlOpener)),
       clock(std::move(holdClock)),
       policyAddress(privacyPolicyUrl()),
@@ -88,7 +89,7 @@ PrivacyDialog* PrivacyDialog::open(QWidget* anchor, StateContainer& container, F
     if (!anchor) return nullptr;
     auto* content = new PrivacyDialog(container, container.read(urlOpenerProvider),
                                       container.read(localClockProvider), frames);
-    ModalDialog* dialog = showModalDialog(anchor, content, content->footer(), content->holdButton(), frames);
+    ModalDialog* dialog = showModalDialog(anchor, frames, content, content->footer(), content->holdButton());
     connect(dialog, &ModalOverlay::dismissed, content, &PrivacyDialog::close);
     connect(content->actionButton(), &QAbstractButton::clicked, dialog, &ModalOverlay::dismiss);
     return content;
@@ -159,7 +160,7 @@ void PrivacyDialog::openPolicy() {
         opened = false;  // an opener that throws failed like one that answers false
     }
     // A grown-up can still type the address elsewhere.
-    if (!opened) showSnackBar(this, policyAddress);
+    if (!opened) showSnackBar(this, frames, policyAddress);
 }
 
 }  // namespace tinterra

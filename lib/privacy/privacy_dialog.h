@@ -69,6 +69,7 @@ private:
     void showProgress();
 
     StateContainer& container;
+    FrameSource& frames;
     UrlOpener opener;
     std::shared_ptr<LocalClock> clock;
     QString policyAddress;

@@ -77,7 +77,7 @@ LibraryHeader::LibraryHeader(StateContainer& state, FrameSource& frameSource, On
     top->setSpacing(0);
     wordmark = new Wordmark(this);
     top->addWidget(wordmark, 1);
-    language = new LanguageButton(container, this);
+    language = new LanguageButton(container, frames, this);
     top->addWidget(language);
     languageSpace = new QWidget(this);
     languageSpace->setFixedSize(languageSlot, languageSlot);
@@ -90,7 +90,7 @@ LibraryHeader::LibraryHeader(StateContainer& state, FrameSource& frameSource, On
     top->addWidget(streak);
     column->addLayout(top);
 
-    auto* privacy = new GrownUpPrivacyButton(container, this);
+    auto* privacy = new GrownUpPrivacyButton(container, frames, this);
     column->addWidget(privacy, 0, Qt::AlignRight);
 
     column->addSpacing(searchGap);

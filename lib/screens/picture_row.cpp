@@ -21,10 +21,15 @@ int titleLineHeight() {
 }
 }  // namespace
 
-PictureRow::PictureRow(StateContainer& state, Router& appRouter, FrameSource& frames, const QString& title,
-                       const std::vector<PictureMeta>& rowPictures, std::optional<std::size_t> firstTiles,
-                       QWidget* parent)
-    : QWidget(parent), container(state), router(appRouter), pictures(rowPictures), heading(title) {
+PictureRow::PictureRow(StateContainer& state, Router& appRouter, FrameSource& frameSource,
+                       const QString& title, const std::vector<PictureMeta>& rowPictures,
+                       std::optional<std::size_t> firstTiles, QWidget* parent)
+    : QWidget(parent),
+      container(state),
+      router(appRouter),
+      frames(frameSource),
+      pictures(rowPictures),
+      heading(title) {
     setAccessibleName(title);
     if (pictures.empty()) {
         setFixedHeight(0);
@@ -49,7 +54,7 @@ PictureRow::PictureRow(StateContainer& state, Router& appRouter, FrameSource& fr
 void PictureRow::addTiles(std::size_t upTo) {
     QWidget* list = tileLine->parentWidget();
     for (std::size_t i = cards.size(); i < std::min(upTo, pictures.size()); ++i) {
-        auto* tile = new PictureTile(container, router, pictures[i], rowTileSize, list);
+        auto* tile = new PictureTile(container, router, frames, pictures[i], rowTileSize, list);
         tileLine->addWidget(tile, 0, Qt::AlignTop);
         cards.push_back(tile);
     }

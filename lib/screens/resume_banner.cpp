@@ -21,8 +21,9 @@ namespace {
 constexpr int cardHeight = resumePadding * 2 + resumeThumbBox;
 }  // namespace
 
-ResumeBanner::ResumeBanner(StateContainer& state, Router& appRouter, QWidget* parent)
-    : QAbstractButton(parent), container(state), router(appRouter) {
+ResumeBanner::ResumeBanner(StateContainer& state, Router& appRouter, FrameSource& frameSource,
+                           QWidget* parent)
+    : QAbstractButton(parent), container(state), router(appRouter), frames(frameSource) {
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (offered) router.push(routes::paintPath(QString::fromStdString(*offered)));
@@ -61,7 +62,7 @@ void ResumeBanner::refresh() {
     if (thumbnail)
         thumbnail->setPicture(*meta, false);
     else {
-        thumbnail = new CatalogueThumbnail(container, *meta, false, ThumbnailFit::contain, this);
+        thumbnail = new CatalogueThumbnail(container, frames, *meta, false, ThumbnailFit::contain, this);
         thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
         thumbnail->show();
     }

@@ -7,6 +7,7 @@
 namespace tinterra {
 
 class CatalogueThumbnail;
+class FrameSource;
 class Router;
 class StateContainer;
 
@@ -17,7 +18,7 @@ class ResumeBanner : public QAbstractButton {
     Q_OBJECT
 
 public:
-    ResumeBanner(StateContainer& container, Router& router, QWidget* parent = nullptr);
+    ResumeBanner(StateContainer& container, Router& router, FrameSource& frames, QWidget* parent = nullptr);
 
     // The picture offered, if any.
     const std::optional<std::string>& offeredId() const { return offered; }
@@ -35,6 +36,7 @@ private:
 
     StateContainer& container;
     Router& router;
+    FrameSource& frames;
     std::optional<std::string> offered;
     QString title;
     QString detail;

@@ -13,9 +13,13 @@ namespace tinterra {
 
 using namespace theme::library;
 
-SearchResults::SearchResults(StateContainer& state, Router& appRouter, std::vector<PictureMeta> results,
-                             const QString& query, QWidget* parent)
-    : QWidget(parent), container(state), router(appRouter), pictures(std::move(results)) {
+SearchResults::SearchResults(StateContainer& state, Router& appRouter, FrameSource& frameSource,
+                             std::vector<PictureMeta> results, const QString& query, QWidget* parent)
+    : QWidget(parent),
+      container(state),
+      router(appRouter),
+      frames(frameSource),
+      pictures(std::move(results)) {
     if (pictures.empty())
         empty = container.read(localizationsProvider).text("common.no_results", {{"query", query}});
     // Its height follows the width it is given.
@@ -58,7 +62,7 @@ void SearchResults::layTiles() {
     const int size = tileWidthFor(width());
     if (cards.empty()) {
         for (const PictureMeta& meta : pictures) {
-            auto* tile = new PictureTile(container, router, meta, size, this);
+            auto* tile = new PictureTile(container, router, frames, meta, size, this);
             tile->show();
             cards.push_back(tile);
         }

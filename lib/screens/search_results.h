@@ -7,6 +7,7 @@
 
 namespace tinterra {
 
+class FrameSource;
 class PictureTile;
 class Router;
 class StateContainer;
@@ -17,8 +18,8 @@ class SearchResults : public QWidget {
     Q_OBJECT
 
 public:
-    SearchResults(StateContainer& container, Router& router, std::vector<PictureMeta> results,
-                  const QString& query, QWidget* parent = nullptr);
+    SearchResults(StateContainer& container, Router& router, FrameSource& frames,
+                  std::vector<PictureMeta> results, const QString& query, QWidget* parent = nullptr);
 
     int columns() const { return columnCount; }
     int tileSize() const { return tileWidth; }
@@ -41,6 +42,7 @@ private:
 
     StateContainer& container;
     Router& router;
+    FrameSource& frames;
     std::vector<PictureMeta> pictures;
     QString empty;
     int columnCount = 0;

@@ -32,7 +32,6 @@ QCoro::Task<std::shared_ptr<AppStorage>> AppStorage::decode(std::shared_ptr<Stor
 
 QCoro::Task<std::shared_ptr<AppStorage>> AppStorage::open(std::shared_ptr<FileStorageBackend> backend,
                                                           OpenMode mode) {
-    // Arguments of co_await calls are named variables: GCC 12 mishandles temporaries there.
     const QString key = QString::fromLatin1(saveKey);
     if (mode == OpenMode::repair) co_await backend->createRoot();
     const std::optional<QByteArray> bytes = co_await backend->read(key);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../state/progress_fixtures.h"
-#include "app/completed_artwork_providers.h"
+#include "archive/completed_artwork_providers.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_providers.h"
 #include "catalogue/catalogue_source.h"

@@ -1,4 +1,4 @@
-#include "app/completed_artwork_providers.h"
+#include "archive/completed_artwork_providers.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 
 #include "catalogue/asset_catalogue_source.h"
+#include "catalogue/daily_picture.h"
 #include "content_fixtures.h"
 #include "platform/errors.h"
 #include "state/current_day.h"
-#include "state/daily_picture.h"
 #include "state/local_clock.h"
 #include "support/run_task.h"
 #include "support/test_support.h"

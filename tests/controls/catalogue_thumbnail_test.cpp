@@ -23,7 +23,7 @@ using State = CatalogueThumbnail::LoadState;
 class ThumbnailTest : public ControlsTest {
 protected:
     CatalogueThumbnail* make(const PictureMeta& meta, bool colour, ThumbnailFit fit = ThumbnailFit::contain) {
-        auto* thumbnail = new CatalogueThumbnail(*container, meta, colour, fit, &host);
+        auto* thumbnail = new CatalogueThumbnail(*container, frames, meta, colour, fit, &host);
         thumbnail->setGeometry(0, 0, 40, 40);
         thumbnail->show();
         // Its first paint starts the load.
@@ -45,7 +45,7 @@ protected:
 TEST_F(ThumbnailTest, LoadsOnFirstDisplayShowingASpinnerUntilTheImageArrives) {
     source->holdReplies = true;
     auto* thumbnail =
-        new CatalogueThumbnail(*container, pictureMeta("owl"), true, ThumbnailFit::contain, &host);
+        new CatalogueThumbnail(*container, frames, pictureMeta("owl"), true, ThumbnailFit::contain, &host);
     thumbnail->setGeometry(0, 0, 40, 40);
     EXPECT_EQ(thumbnail->loadState(), State::notStarted);
     EXPECT_TRUE(source->requests.empty());
@@ -103,7 +103,7 @@ TEST_F(ThumbnailTest, AFailedOrUndecodableLoadOffersARetryThatLoadsAgain) {
 
 TEST_F(ThumbnailTest, AThumbnailOutOfViewWaitsUntilItIsScrolledTo) {
     auto* thumbnail =
-        new CatalogueThumbnail(*container, pictureMeta("owl"), false, ThumbnailFit::contain, &host);
+        new CatalogueThumbnail(*container, frames, pictureMeta("owl"), false, ThumbnailFit::contain, &host);
     thumbnail->setGeometry(0, host.height() + 100, 40, 40);  // below the window's edge
     thumbnail->show();
     testing::settleEvents();

@@ -38,7 +38,7 @@ protected:
 class PictureTileTest : public ControlsTest {
 protected:
     PictureTile* make(const PictureMeta& meta, qreal size = 160) {
-        auto* tile = new PictureTile(*container, router, meta, size, &host);
+        auto* tile = new PictureTile(*container, router, frames, meta, size, &host);
         tile->show();
         waitUntil([tile] { return tile->thumbnail()->loadState() == CatalogueThumbnail::LoadState::loaded; });
         return tile;
@@ -85,7 +85,8 @@ TEST_F(PictureTileTest, WordsTheDifficultyByTagOrByColourCount) {
     };
     for (const Case& c : {Case{20, 4, "Easy"}, Case{32, 4, "Easy"}, Case{64, 5, "5 colours"},
                           Case{100, 1, "1 colour"}, Case{128, 9, "Medium"}, Case{300, 12, "Hard"}}) {
-        auto* tile = new PictureTile(*container, router, pictureMeta("owl", c.side, c.colours), 160, &host);
+        auto* tile =
+            new PictureTile(*container, router, frames, pictureMeta("owl", c.side, c.colours), 160, &host);
         EXPECT_EQ(plain(tile->difficultyLabel()), c.difficulty) << c.side;
         const QString size = QString("%1 × %1").arg(c.side);
         EXPECT_EQ(plain(tile->detailsText()), size + " · " + c.difficulty) << c.side;

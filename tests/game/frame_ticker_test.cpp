@@ -47,6 +47,28 @@ TEST(FrameTicker, ReportsTheTimeSinceItsStartOnEachFrame) {
     EXPECT_FALSE(ticker.isActive());
 }
 
+TEST(FrameTicker, ReducedMotionPushesElapsedTimePastEveryAnimation) {
+    ManualClock clock;
+    FrameSource source(clock, FrameSource::Driver::manual);
+    std::vector<microseconds> seen;
+    FrameTicker ticker(source, [&](microseconds elapsed) { seen.push_back(elapsed); });
+    std::vector<bool> changes;
+    QObject::connect(&source, &FrameSource::reducedMotionChanged, [&](bool on) { changes.push_back(on); });
+    source.setReducedMotion(true);
+    source.setReducedMotion(true);  // no change, no signal
+    ticker.start();
+    clock.advanceMs(16);
+    source.deliverFrame();
+    EXPECT_EQ(seen, std::vector<microseconds>{FrameSource::settledAfter + microseconds(16'000)});
+    EXPECT_EQ(source.duration(std::chrono::milliseconds(300)), std::chrono::milliseconds(0));
+    source.setReducedMotion(false);
+    clock.advanceMs(16);
+    source.deliverFrame();
+    EXPECT_EQ(seen.back(), microseconds(32'000));
+    EXPECT_EQ(source.duration(std::chrono::milliseconds(300)), std::chrono::milliseconds(300));
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
 TEST(FrameTicker, CallbacksMayStopThemselvesAndOthers) {
     ManualClock clock;
     FrameSource source(clock, FrameSource::Driver::manual);

@@ -17,7 +17,7 @@ class LanguageFixture : public testing::UiFixture {
 protected:
     explicit LanguageFixture(std::optional<std::string> stored = std::nullopt)
         : UiFixture(std::move(stored)) {
-        button = new LanguageButton(*container, window.get());
+        button = new LanguageButton(*container, frames, window.get());
         button->move(10, 10);
         showWindow();
     }

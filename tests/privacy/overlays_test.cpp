@@ -76,7 +76,7 @@ TEST_F(OverlayFixture, ASheetRisesFromTheBottomAndTakesAtMostFourFifthsOfTheHeig
     };
     for (const Case& c : cases) {
         window.resize(c.windowSize);
-        QPointer<ModalSheet> sheet = showModalSheet(pageButton, contentOf(c.contentHeight), nullptr, frames);
+        QPointer<ModalSheet> sheet = showModalSheet(pageButton, frames, contentOf(c.contentHeight));
         ASSERT_TRUE(sheet) << c.name;
         EXPECT_EQ(sheet->geometry(), window.rect()) << c.name;
         EXPECT_GE(sheet->panel()->y(), window.height() - 1) << c.name << ": starts below the window";
@@ -88,6 +88,18 @@ TEST_F(OverlayFixture, ASheetRisesFromTheBottomAndTakesAtMostFourFifthsOfTheHeig
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(sheet.isNull()) << c.name << ": gone after animating out";
     }
+}
+
+TEST_F(OverlayFixture, UnderReducedMotionASheetStandsInPlaceAtItsFirstFrame) {
+    frames.setReducedMotion(true);
+    QPointer<ModalSheet> sheet = showModalSheet(pageButton, frames, contentOf(100));
+    ASSERT_TRUE(sheet);
+    frames.deliverFrame();  // no time passes
+    EXPECT_EQ(sheet->panel()->geometry(), QRect(80, 600 - 134, 640, 134));
+    sheet->dismiss();
+    frames.deliverFrame();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());
 }
 
 TEST_F(OverlayFixture, ADialogIsCentredAtMost560WideAndKeepsItsFooterInView) {
@@ -106,7 +118,7 @@ TEST_F(OverlayFixture, ADialogIsCentredAtMost560WideAndKeepsItsFooterInView) {
         window.resize(c.windowSize);
         auto* footer = new QPushButton("Close");
         QPointer<ModalDialog> dialog =
-            showModalDialog(pageButton, contentOf(c.contentHeight), footer, nullptr, frames);
+            showModalDialog(pageButton, frames, contentOf(c.contentHeight), footer);
         runAnimations();
         const QRect panel = dialog->panel()->geometry();
         EXPECT_EQ(panel.width(), c.panelSize.width()) << c.name;
@@ -135,7 +147,7 @@ TEST_F(OverlayFixture, EscapeAndATapOnTheScrimDismissButATapOnThePanelDoesNot) {
          }},
     };
     for (const auto& [name, dismiss] : dismissals) {
-        QPointer<ModalDialog> dialog = showModalDialog(pageButton, contentOf(100), nullptr, nullptr, frames);
+        QPointer<ModalDialog> dialog = showModalDialog(pageButton, frames, contentOf(100));
         runAnimations();
         QSignalSpy dismissed(dialog.data(), &ModalOverlay::dismissed);
         QTest::mouseClick(dialog->panel(), Qt::LeftButton, {}, {3, 3});
@@ -150,7 +162,7 @@ TEST_F(OverlayFixture, EscapeAndATapOnTheScrimDismissButATapOnThePanelDoesNot) {
 
 TEST_F(OverlayFixture, FocusStaysInside) {
     QWidget* content = contentOf(100);
-    QPointer<ModalSheet> sheet = showModalSheet(pageButton, content, nullptr, frames);
+    QPointer<ModalSheet> sheet = showModalSheet(pageButton, frames, content);
     const auto buttons = buttonsOf(content);
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(QApplication::focusWidget(), buttons[0]) << "the first control takes the focus";
@@ -165,7 +177,7 @@ TEST_F(OverlayFixture, FocusStaysInside) {
 }
 
 TEST_F(OverlayFixture, ASnackBarShowsAtTheBottomAndGoesAwayByItself) {
-    ASSERT_TRUE(showSnackBar(pageButton, "Saved", 50ms));
+    ASSERT_TRUE(showSnackBar(pageButton, frames, "Saved", 50ms));
     auto bars = window.findChildren<SnackBar*>();
     ASSERT_EQ(bars.size(), 1);
     EXPECT_EQ(bars.front()->text(), "Saved");
@@ -173,7 +185,12 @@ TEST_F(OverlayFixture, ASnackBarShowsAtTheBottomAndGoesAwayByItself) {
     EXPECT_EQ(bar.bottom(), window.height() - 1 - 16);
     EXPECT_EQ(bar.center().x(), window.rect().center().x());
     EXPECT_LE(bar.width(), 560);
-    ASSERT_TRUE(testing::waitUntil([&] { return window.findChildren<SnackBar*>().isEmpty(); }));
+    // It stays 50 ms, then fades out on the frames.
+    ASSERT_TRUE(testing::waitUntil([&] {
+        runAnimations();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.findChildren<SnackBar*>().isEmpty();
+    }));
 }
 
 TEST_F(OverlayFixture, ASnackBarFromInsideAMarkedPageSitsAtThePagesBottom) {
@@ -183,38 +200,38 @@ TEST_F(OverlayFixture, ASnackBarFromInsideAMarkedPageSitsAtThePagesBottom) {
     auto* inPage = new QPushButton("in page", page);
     page->show();
     markSnackBarArea(page);
-    ASSERT_TRUE(showSnackBar(inPage, "above the tabs"));
+    ASSERT_TRUE(showSnackBar(inPage, frames, "above the tabs"));
     SnackBar* bar = window.findChild<SnackBar*>();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->parentWidget(), &window) << "still over everything in the window";
     EXPECT_EQ(bar->geometry().bottom(), 500 - 1 - 16);
     page->resize(800, 400);
     EXPECT_EQ(bar->geometry().bottom(), 400 - 1 - 16) << "follows the page";
-    ASSERT_TRUE(showSnackBar(pageButton, "from outside the page"));
+    ASSERT_TRUE(showSnackBar(pageButton, frames, "from outside the page"));
     bar = window.findChild<SnackBar*>();
     EXPECT_EQ(bar->geometry().bottom(), 600 - 1 - 16);
 }
 
 TEST_F(OverlayFixture, ANewSnackBarReplacesTheShownOneAndStaysAboveADialog) {
-    ASSERT_TRUE(showSnackBar(pageButton, "first"));
-    ASSERT_TRUE(showSnackBar(pageButton, "second"));
+    ASSERT_TRUE(showSnackBar(pageButton, frames, "first"));
+    ASSERT_TRUE(showSnackBar(pageButton, frames, "second"));
     auto bars = window.findChildren<SnackBar*>();
     ASSERT_EQ(bars.size(), 1);
     EXPECT_EQ(bars.front()->text(), "second");
-    showModalDialog(pageButton, contentOf(100), nullptr, nullptr, frames);
+    showModalDialog(pageButton, frames, contentOf(100));
     testing::settleEvents();
     EXPECT_EQ(window.childAt(bars.front()->geometry().center()), bars.front());
 }
 
 TEST_F(OverlayFixture, ASnackBarNeedsAWindowWithRoom) {
-    EXPECT_FALSE(showSnackBar(nullptr, "nowhere"));
+    EXPECT_FALSE(showSnackBar(nullptr, frames, "nowhere"));
     window.resize(120, 300);
-    EXPECT_FALSE(showSnackBar(pageButton, "too narrow"));
+    EXPECT_FALSE(showSnackBar(pageButton, frames, "too narrow"));
     window.resize(800, 40);
-    EXPECT_FALSE(showSnackBar(pageButton, "too low"));
+    EXPECT_FALSE(showSnackBar(pageButton, frames, "too low"));
     EXPECT_TRUE(window.findChildren<SnackBar*>().isEmpty());
     window.resize(800, 600);
-    EXPECT_TRUE(showSnackBar(pageButton, "fits"));
+    EXPECT_TRUE(showSnackBar(pageButton, frames, "fits"));
 }
 
 }  // namespace

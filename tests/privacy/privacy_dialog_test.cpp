@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 class PrivacyFixture : public testing::UiFixture {
 public:
     PrivacyFixture() {
-        button = new GrownUpPrivacyButton(*container, window.get());
+        button = new GrownUpPrivacyButton(*container, frames, window.get());
         button->move(10, 10);
     }
 

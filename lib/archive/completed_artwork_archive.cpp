@@ -1,4 +1,4 @@
-#include "state/completed_artwork_archive.h"
+#include "archive/completed_artwork_archive.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include "archive/completed_artwork_archive.h"
 #include "platform/state_container.h"
-#include "state/completed_artwork_archive.h"
 
 namespace tinterra {
 

@@ -1,4 +1,4 @@
-#include "state/daily_picture.h"
+#include "catalogue/daily_picture.h"
 
 #include <QDate>
 #include <algorithm>
