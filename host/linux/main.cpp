@@ -3,6 +3,7 @@
 // first frame has been painted, which start-up measurements wait for.
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,5 +42,9 @@ int main(int argc, char** argv) {
     tinterra::native::registerPlatformChannel();
     tinterra_main(&window);
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Pooled work may still draw text (the sprite atlases), which needs the fonts that go with
+    // the GUI part of the application before the application waits for the pool itself.
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }

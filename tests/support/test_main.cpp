@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QThreadPool>
 
 // Tests run inside a Qt application so that event loops, timers, network and painting work,
 // offscreen unless the caller chose a platform.
@@ -12,5 +13,9 @@ int main(int argc, char** argv) {
         qputenv("TINTERRA_BIN_DIR", TINTERRA_BIN_DIR_DEFAULT);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Work still running on the pool (sprites drawing text, say) needs the fonts, which go with
+    // the GUI part of the application, before the application's own wait for the pool.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }
