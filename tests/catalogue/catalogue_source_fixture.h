@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
@@ -15,6 +14,7 @@
 #include "content_fixtures.h"
 #include "state/file_storage_backend.h"
 #include "support/https_test_server.h"
+#include "support/test_files.h"
 
 namespace tinterra::testing {
 
@@ -22,22 +22,6 @@ inline std::vector<std::string> ids(const std::vector<PictureMeta>& records) {
     std::vector<std::string> out;
     for (const PictureMeta& record : records) out.push_back(record.id);
     return out;
-}
-
-inline QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every file below `root` by relative path with its bytes: "nothing changed" in one comparison.
-inline std::map<QString, QByteArray> folderSnapshot(const QString& root) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[path.mid(root.size())] = readFile(path);
-    }
-    return files;
 }
 
 // Shipped pictures in a folder, a content service on loopback and a save folder on disk.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -11,11 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "content_tool.h"
+#include "support/test_files.h"
 
 namespace tinterra {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using testing::folderSnapshot;
 using testing::runTool;
 
 void writeText(const QString& path, const QByteArray& text) {
@@ -325,16 +326,6 @@ TEST_F(ContentPipelineTest, ValidateReportsTheFirstProblemWithItsPath) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out.toStdString(), (out + "/" + c.path + ": " + c.message + "\n").toStdString());
     }
-}
-
-std::map<QString, QByteArray> folderSnapshot(const QString& root) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[path.mid(root.size())] = readBytes(path);
-    }
-    return files;
 }
 
 // A build reads only inside its source folder, moves its output into place only when all of it
