@@ -1,9 +1,6 @@
 #include "analytics/counts_upload.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QSslConfiguration>
-
+#include "catalogue/https_exchange.h"
 #include "platform/errors.h"
 
 namespace tinterra {
@@ -15,26 +12,23 @@ QByteArray countsUploadBody(const std::string& platform, const std::vector<nlohm
 
 CountsUpload::CountsUpload(const QUrl& endpoint, const QByteArray& body, std::chrono::milliseconds limit,
                            const QList<QSslCertificate>& extraCaCertificates)
-    : client(new QNetworkAccessManager(this)) {
-    QNetworkRequest request(endpoint);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/json; charset=utf-8"));
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!extraCaCertificates.isEmpty()) tls.addCaCertificates(extraCaCertificates);
-    request.setSslConfiguration(tls);
-
+    : exchange(new HttpsExchange({.method = "POST",
+                                  .url = endpoint,
+                                  .body = body,
+                                  .contentType = "application/json; charset=utf-8",
+                                  .maxBodyBytes = 0,
+                                  .extraCaCertificates = extraCaCertificates},
+                                 this)) {
     limitTimer.setSingleShot(true);
     limitTimer.setTimerType(Qt::PreciseTimer);
     connect(&limitTimer, &QTimer::timeout, this,
             [this] { fail(std::make_exception_ptr(TimeoutError("Counts upload timed out"))); });
     limitTimer.start(limit);
 
-    reply = client->post(request, body);
-    connect(reply, &QNetworkReply::metaDataChanged, this, &CountsUpload::onStatus);
-    connect(reply, &QNetworkReply::finished, this, &CountsUpload::onFinished);
+    connect(exchange, &HttpsExchange::headers, this, &CountsUpload::onStatus);
+    connect(exchange, &HttpsExchange::finished, this, &CountsUpload::onFinished);
+    connect(exchange, &HttpsExchange::failed, this, &CountsUpload::onFinished);
+    exchange->start();
 }
 
 CountsUpload::~CountsUpload() {
@@ -48,19 +42,17 @@ QCoro::Task<void> CountsUpload::result() const {
 
 void CountsUpload::close() {
     limitTimer.stop();
-    if (reply) {
-        reply->disconnect(this);
-        // A reply that already failed (an error status) is ending anyway; Qt refuses a second error.
-        if (reply->error() == QNetworkReply::NoError && !reply->isFinished()) reply->abort();
-        reply = nullptr;  // it goes with the client
+    if (exchange) {
+        exchange->disconnect(this);
+        exchange->abort();
     }
     outcome.fail(std::make_exception_ptr(Error("Counts upload failed")));
 }
 
 void CountsUpload::onStatus() {
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) return;
-    if (status.toInt() == 204) {
+    const int status = exchange ? exchange->status() : 0;
+    if (status == 0) return;
+    if (status == 204) {
         limitTimer.stop();
         outcome.complete();
     } else {

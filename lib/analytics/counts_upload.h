@@ -16,17 +16,17 @@
 
 #include "platform/completion.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace tinterra {
+
+class HttpsExchange;
 
 // The body of one upload: {"schema":1,"platform":…,"rows":[…]} as compact UTF-8 JSON.
 QByteArray countsUploadBody(const std::string& platform, const std::vector<nlohmann::ordered_json>& rows);
 
-// One HTTPS POST of counts with its own client. The collector must answer 204; any other
-// status fails with "Counts unavailable" as soon as it arrives (the body is never read).
-// After `limit` the client is closed, whatever it was doing. Redirects are not followed.
+// One HTTPS POST of counts with its own client (the one request builder of the game, which sends
+// no User-Agent and no Accept-Language). The collector must answer 204; any other status fails
+// with "Counts unavailable" as soon as it arrives (the body is never read). After `limit` the
+// client is closed, whatever it was doing. Redirects are not followed.
 class CountsUpload : public QObject {
     Q_OBJECT
 public:
@@ -47,8 +47,7 @@ private:
     void onFinished();
     void fail(std::exception_ptr failure);
 
-    QNetworkAccessManager* client;
-    QPointer<QNetworkReply> reply;
+    QPointer<HttpsExchange> exchange;
     QTimer limitTimer;
     Completion<void> outcome;
 };

@@ -7,6 +7,7 @@
 #include "catalogue/content_base.h"
 #include "pixfmt/parser.h"
 #include "platform/errors.h"
+#include "platform/on_worker.h"
 #include "state/file_storage_backend.h"
 #include "state/storage_key.h"
 
@@ -15,12 +16,15 @@ namespace {
 
 const QString kCatalogueKey = QString::fromLatin1(CdnCatalogueSource::catalogueKey);
 
-Json emptyManifest() {
-    return Json{{"version", 1}, {"batches", Json::array()}};
-}
-
 QString localCopyKey(const std::string& path) {
     return QString::fromStdString("content/" + path);
+}
+
+// Parsing and decoding content can take long for large files; it runs on a worker so that the
+// interface keeps moving.
+template <typename T>
+QCoro::Task<T> onContentWorker(std::function<T()> work) {
+    return onWorker(QThreadPool::globalInstance(), std::move(work));
 }
 
 }  // namespace
@@ -37,7 +41,7 @@ CdnCatalogueSource::CdnCatalogueSource(std::shared_ptr<StorageBackend> storage, 
                               : std::make_shared<AssetCatalogueSource>(AssetCatalogueSource::defaultRoot())),
       fetch(options.fetch ? std::move(options.fetch) : contentFetcher()),
       baseUrl(content::contentBaseUrl(options.base.empty() ? configuredContentBase() : options.base)),
-      manifestInUse(emptyManifest()) {}
+      kept(std::make_shared<const content::KeptContent>()) {}
 
 QUrl CdnCatalogueSource::urlOf(const std::string& path) const {
     return QUrl(QString::fromStdString(baseUrl + path), QUrl::StrictMode);
@@ -49,12 +53,13 @@ bool CdnCatalogueSource::isShipped(const PictureMeta& meta) const {
     return record && record->batchId == meta.batchId;
 }
 
-CataloguePtr CdnCatalogueSource::merge(const Catalogue& fetched) const {
+CataloguePtr CdnCatalogueSource::merge(const Catalogue& shippedPictures, const Catalogue& fetched) {
+    content::checkIdsAgainstShipped(fetched, shippedPictures);
     std::map<std::string, PictureMeta> byId;
-    for (const PictureMeta& record : shippedOnly->pictures()) byId.insert_or_assign(record.id, record);
+    for (const PictureMeta& record : shippedPictures.pictures()) byId.insert_or_assign(record.id, record);
     for (const PictureMeta& record : fetched.pictures()) byId.insert_or_assign(record.id, record);
-    std::set<std::string, std::greater<>> batchIds(shippedOnly->batches().begin(),
-                                                   shippedOnly->batches().end());
+    std::set<std::string, std::greater<>> batchIds(shippedPictures.batches().begin(),
+                                                   shippedPictures.batches().end());
     batchIds.insert(fetched.batches().begin(), fetched.batches().end());
     std::vector<PictureMeta> records;
     for (auto& [id, record] : byId) records.push_back(std::move(record));
@@ -65,17 +70,19 @@ CataloguePtr CdnCatalogueSource::merge(const Catalogue& fetched) const {
                                              std::move(records));
 }
 
-CdnCatalogueSource::Decoded CdnCatalogueSource::decodeSaved(const QByteArray& bytes) const {
-    content::SavedContent saved = content::parseSavedContent(bytes);
+CdnCatalogueSource::Decoded CdnCatalogueSource::decodeSaved(const QByteArray& bytes,
+                                                            const CataloguePtr& shippedPictures) {
+    const content::KeptContent saved = content::parseSavedContent(bytes);
     const Catalogue fetched = content::decodeContent(saved.manifest, saved.batches);
-    CataloguePtr merged = merge(fetched);
-    return Decoded{std::move(saved.manifest), std::move(saved.batches), std::move(merged)};
+    auto keptContent =
+        std::make_shared<const content::KeptContent>(content::keepDecoded(saved.manifest, fetched));
+    return Decoded{std::move(keptContent), merge(*shippedPictures, fetched), bytes.size()};
 }
 
 void CdnCatalogueSource::accept(Decoded decoded) {
-    manifestInUse = std::move(decoded.manifest);
-    batchesInUse = std::move(decoded.batches);
+    kept = std::move(decoded.kept);
     current = std::move(decoded.catalogue);
+    keptBytes = decoded.size;
 }
 
 QCoro::Task<CataloguePtr> CdnCatalogueSource::loadCatalogue() {
@@ -94,38 +101,43 @@ QCoro::Task<CataloguePtr> CdnCatalogueSource::firstLoad(std::shared_ptr<CdnCatal
     auto shippedLoad = self->shipped->loadCatalogue();
     auto savedRead = self->backend->read(kCatalogueKey);
     self->shippedOnly = co_await std::move(shippedLoad);
+    const CataloguePtr shippedPictures = self->shippedOnly;
 
-    // A saved catalogue that cannot be read or decoded falls back to its backup, then to the
-    // shipped pictures alone: the game always starts.
-    std::optional<QByteArray> saved;
-    bool readable = true;
-    try {
-        saved = co_await std::move(savedRead);
-    } catch (...) {
-        readable = false;
-    }
-    if (readable && !saved) {
+    // A file that cannot be read is not a damaged one: the error ends the load and the file stays
+    // as it is. Falling back here would let the next refresh write over batches that the service
+    // no longer lists.
+    const std::optional<QByteArray> saved = co_await std::move(savedRead);
+    if (!saved) {
         self->current = self->shippedOnly;
         co_return CataloguePtr(self->current);
     }
-    if (readable) {
-        try {
-            self->accept(self->decodeSaved(*saved));
-            co_return CataloguePtr(self->current);
-        } catch (...) {
-        }
+
+    // A saved catalogue that does not decode falls back to its backup, then to the shipped
+    // pictures alone: the game always starts.
+    std::optional<Decoded> decoded;
+    try {
+        std::function<Decoded()> work = [bytes = *saved, shippedPictures] {
+            return decodeSaved(bytes, shippedPictures);
+        };
+        auto decoding = onContentWorker(std::move(work));
+        decoded = co_await std::move(decoding);
+    } catch (...) {
+    }
+    if (decoded) {
+        self->accept(std::move(*decoded));
+        co_return CataloguePtr(self->current);
     }
     if (auto files = std::dynamic_pointer_cast<FileStorageBackend>(self->backend)) {
-        std::optional<QByteArray> backup;
-        try {
-            auto reading = files->readBackup(kCatalogueKey);
-            backup = co_await std::move(reading);
-        } catch (...) {
-        }
+        auto reading = files->readBackup(kCatalogueKey);
+        const std::optional<QByteArray> backup = co_await std::move(reading);
         std::optional<Decoded> restored;
         if (backup) {
             try {
-                restored = self->decodeSaved(*backup);
+                std::function<Decoded()> work = [bytes = *backup, shippedPictures] {
+                    return decodeSaved(bytes, shippedPictures);
+                };
+                auto decoding = onContentWorker(std::move(work));
+                restored = co_await std::move(decoding);
             } catch (...) {
             }
         }
@@ -171,47 +183,96 @@ QCoro::Task<CataloguePtr> CdnCatalogueSource::refresh(std::shared_ptr<CdnCatalog
     co_return result;
 }
 
+// Decodes the published manifest with every batch, kept and new (which validates the new ones),
+// then the combined manifest, merges it with the shipped pictures and encodes the new kept
+// catalogue. Throws the first rule that the content breaks.
+CdnCatalogueSource::Prepared CdnCatalogueSource::prepare(const Json& published, const KeptPtr& keptContent,
+                                                         const content::BatchMap& fetched,
+                                                         const CataloguePtr& shippedPictures) {
+    content::BatchMap batches = keptContent->batches;
+    for (const auto& [id, batch] : fetched) batches.insert_or_assign(id, batch);
+    const Catalogue publishedOnly = content::decodeContent(published, batches);
+
+    std::vector<content::ManifestEntry> entries = content::checkManifest(published);
+    std::set<std::string> listed;
+    for (const content::ManifestEntry& entry : entries) listed.insert(entry.id);
+    for (content::ManifestEntry& entry : content::checkManifest(keptContent->manifest)) {
+        if (!listed.contains(entry.id)) entries.push_back(std::move(entry));
+    }
+    const Json combined = content::manifestJson(entries);
+    const Catalogue everything = content::decodeContent(combined, batches);
+    CataloguePtr merged = merge(*shippedPictures, everything.pictures().empty() ? publishedOnly : everything);
+
+    auto next = std::make_shared<const content::KeptContent>(content::keepDecoded(combined, everything));
+    QByteArray bytes = content::encodeSavedContent(*next);
+    const qint64 size = bytes.size();
+    return Prepared{Decoded{std::move(next), std::move(merged), size}, std::move(bytes)};
+}
+
 // Fetches the manifest and the batches not yet held, checks everything, writes the saved
 // catalogue and only then makes it the one in use. Any failure leaves everything as it was.
 QCoro::Task<CataloguePtr> CdnCatalogueSource::fetchNewContent(std::shared_ptr<CdnCatalogueSource> self) {
     auto manifestFetch = self->fetch(self->urlOf(content::kManifestPath), content::kManifestLimit);
     const QByteArray manifestBytes = co_await std::move(manifestFetch);
-    const Json published = content::parseJsonObject(manifestBytes, "Unsupported content manifest");
+    std::function<Json()> parseManifest = [manifestBytes] {
+        Json manifest = content::parseJsonObject(manifestBytes, "Unsupported content manifest");
+        content::checkManifest(manifest);
+        return manifest;
+    };
+    auto parsing = onContentWorker(std::move(parseManifest));
+    const Json published = co_await std::move(parsing);
     const std::vector<content::ManifestEntry> entries = content::checkManifest(published);
 
+    const KeptPtr keptContent = self->kept;
     std::map<std::string, content::ManifestEntry> known;
-    for (content::ManifestEntry& entry : content::checkManifest(self->manifestInUse)) {
+    for (content::ManifestEntry& entry : content::checkManifest(keptContent->manifest)) {
         known.emplace(entry.id, std::move(entry));
     }
-    content::BatchMap batches = self->batchesInUse;
+    // What the catalogue would keep is known before any batch is fetched: refuse a manifest that
+    // would grow it past its limits before fetching anything.
+    std::vector<content::ManifestEntry> combined = entries;
+    std::set<std::string> listed;
+    for (const content::ManifestEntry& entry : entries) listed.insert(entry.id);
+    for (const auto& [id, entry] : known) {
+        if (!listed.contains(id)) combined.push_back(entry);
+    }
+    content::checkKeptLimits(combined);
+
+    // The bytes of the kept catalogue, and of every batch fetched on top of it, stay within the
+    // limit of the file they end up in.
+    qint64 heldBytes = self->keptBytes;
+    content::BatchMap fetched;
     for (const content::ManifestEntry& entry : entries) {
         if (const auto saved = known.find(entry.id); saved != known.end()) {
             content::checkBatchUnchanged(saved->second, entry);
         }
-        if (batches.contains(entry.id)) continue;
+        if (keptContent->batches.contains(entry.id)) continue;
         const std::string path = content::batchPath(entry.id);
         validateStorageKey(QString::fromStdString(path));
         auto batchFetch = self->fetch(self->urlOf(path), content::kBatchLimit);
         const QByteArray batchBytes = co_await std::move(batchFetch);
-        batches.insert_or_assign(entry.id, content::parseJsonObject(batchBytes, "Incomplete content batch"));
+        heldBytes += batchBytes.size();
+        if (heldBytes > content::kSavedContentLimit) throw FormatError("Content catalogue is too large");
+        std::function<Json()> parseBatch = [batchBytes] {
+            return content::parseJsonObject(batchBytes, "Incomplete content batch");
+        };
+        auto parsingBatch = onContentWorker(std::move(parseBatch));
+        Json batch = co_await std::move(parsingBatch);
+        fetched.insert_or_assign(entry.id, std::move(batch));
     }
-    const Catalogue publishedOnly = content::decodeContent(published, batches);
 
-    Json combined = published;
-    std::set<std::string> listed;
-    for (const content::ManifestEntry& entry : entries) listed.insert(entry.id);
-    for (const Json& entry : self->manifestInUse["batches"]) {
-        if (!listed.contains(entry["id"].get<std::string>())) combined["batches"].push_back(entry);
-    }
-    const Catalogue everything = content::decodeContent(combined, batches);
-    CataloguePtr merged = self->merge(everything.pictures().empty() ? publishedOnly : everything);
+    const CataloguePtr shippedPictures = self->shippedOnly;
+    auto fetchedBatches = std::make_shared<const content::BatchMap>(std::move(fetched));
+    std::function<Prepared()> work = [published, keptContent, fetchedBatches, shippedPictures] {
+        return prepare(published, keptContent, *fetchedBatches, shippedPictures);
+    };
+    auto preparing = onContentWorker(std::move(work));
+    Prepared next = co_await std::move(preparing);
 
-    auto writing = self->backend->write(kCatalogueKey, content::encodeSavedContent(combined, batches));
+    auto writing = self->backend->write(kCatalogueKey, next.bytes);
     co_await std::move(writing);
-    self->manifestInUse = std::move(combined);
-    self->batchesInUse = std::move(batches);
-    self->current = merged;
-    co_return merged;
+    self->accept(std::move(next.decoded));
+    co_return CataloguePtr(self->current);
 }
 
 QCoro::Task<QByteArray> CdnCatalogueSource::loadAsset(std::string path, qint64 maxBytes, Validate validate) {

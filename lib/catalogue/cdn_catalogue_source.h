@@ -19,6 +19,10 @@ namespace tinterra {
 // fetches only the batches it has not got and keeps those the service stops listing. The
 // listeners hear of a new catalogue only after its file is written.
 //
+// A saved catalogue that cannot be read (an error of the disk, not damage) fails the first load
+// and is left as it is; the next load or refresh reads it again. Untrusted JSON is parsed and
+// decoded on worker threads, within the content limits, and only the validated fields are kept.
+//
 // Always held by a std::shared_ptr: running loads keep the source alive until they end.
 class CdnCatalogueSource : public CatalogueSource, public std::enable_shared_from_this<CdnCatalogueSource> {
     Q_OBJECT
@@ -44,17 +48,23 @@ public:
     // Null until the first load ends.
     CataloguePtr catalogue() const { return current; }
     CataloguePtr shippedCatalogue() const { return shippedOnly; }
-    const Json& savedManifest() const { return manifestInUse; }
-    const content::BatchMap& savedBatches() const { return batchesInUse; }
+    const Json& savedManifest() const { return kept->manifest; }
+    const content::BatchMap& savedBatches() const { return kept->batches; }
     bool isShipped(const PictureMeta& meta) const;
 
 private:
     CdnCatalogueSource(std::shared_ptr<StorageBackend> backend, Options options);
 
+    using KeptPtr = std::shared_ptr<const content::KeptContent>;
     struct Decoded {
-        Json manifest;
-        content::BatchMap batches;
+        KeptPtr kept;
         CataloguePtr catalogue;
+        qint64 size = 0;  // bytes of the saved catalogue it came from or goes to
+    };
+    // A refresh's new state, ready to be written.
+    struct Prepared {
+        Decoded decoded;
+        QByteArray bytes;
     };
     using Validate = std::function<void(const QByteArray&)>;
 
@@ -67,9 +77,13 @@ private:
     static QCoro::Task<QByteArray> thumbnailOf(std::shared_ptr<CdnCatalogueSource> self, PictureMeta meta,
                                                bool colour);
 
+    // Pure work for a worker thread: everything it reads is immutable and passed in.
+    static Decoded decodeSaved(const QByteArray& bytes, const CataloguePtr& shipped);
+    static Prepared prepare(const Json& published, const KeptPtr& kept, const content::BatchMap& fetched,
+                            const CataloguePtr& shipped);
+    static CataloguePtr merge(const Catalogue& shipped, const Catalogue& fetched);
+
     QCoro::Task<QByteArray> loadAsset(std::string path, qint64 maxBytes, Validate validate);
-    Decoded decodeSaved(const QByteArray& bytes) const;
-    CataloguePtr merge(const Catalogue& fetched) const;
     void accept(Decoded decoded);
     QUrl urlOf(const std::string& path) const;
 
@@ -79,8 +93,8 @@ private:
     std::string baseUrl;
     CataloguePtr current;
     CataloguePtr shippedOnly;
-    Json manifestInUse;
-    content::BatchMap batchesInUse;
+    KeptPtr kept;
+    qint64 keptBytes = 0;
     SingleFlight<CataloguePtr> initialLoad;
     SingleFlight<CataloguePtr> refreshing;
     SingleFlightMap<std::string, QByteArray> inFlight;

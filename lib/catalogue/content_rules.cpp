@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "pixfmt/parser.h"
@@ -38,6 +39,14 @@ bool isInteger(const Json& value) {
     return value.is_number_integer();
 }
 
+// Device names that Windows keeps for itself, with or without an extension.
+bool reservedOnWindows(std::string_view id) {
+    const std::string folded = foldedId(id);
+    if (folded == "con" || folded == "prn" || folded == "aux" || folded == "nul") return true;
+    return folded.size() == 4 && (folded.starts_with("com") || folded.starts_with("lpt")) &&
+           folded[3] >= '1' && folded[3] <= '9';
+}
+
 }  // namespace
 
 bool safeContentId(std::string_view id) {
@@ -47,7 +56,15 @@ bool safeContentId(std::string_view id) {
                c == '-';
     };
     if (id.front() == '_' || id.front() == '-') return false;
-    return std::all_of(id.begin(), id.end(), allowed);
+    return std::all_of(id.begin(), id.end(), allowed) && !reservedOnWindows(id);
+}
+
+std::string foldedId(std::string_view id) {
+    std::string folded(id);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
 }
 
 std::string contentBaseUrl(std::string_view url) {
@@ -72,9 +89,13 @@ std::string assetPath(const PictureMeta& meta, std::string_view file) {
 
 Json parseJsonObject(const QByteArray& bytes, const char* problem) {
     // The parser rejects malformed UTF-8 along with malformed JSON.
-    Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) throw FormatError(problem);
-    return json;
+    ParsedJson parsed = parseBoundedJson(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), kContentJsonLimits);
+    if (parsed.problem == JsonProblem::tooDeep) throw FormatError("Content is nested too deeply");
+    if (parsed.problem == JsonProblem::tooManyMembers)
+        throw FormatError("Content object has too many members");
+    if (parsed.problem != JsonProblem::none || !parsed.value.is_object()) throw FormatError(problem);
+    return std::move(parsed.value);
 }
 
 std::vector<ManifestEntry> checkManifest(const Json& manifest) {
@@ -85,6 +106,7 @@ std::vector<ManifestEntry> checkManifest(const Json& manifest) {
         !list->is_array()) {
         throw FormatError("Unsupported content manifest");
     }
+    if (list->size() > static_cast<std::size_t>(kMaxBatches)) throw FormatError("Too many content batches");
     std::vector<ManifestEntry> entries;
     std::set<std::string> seen;
     for (const Json& item : *list) {
@@ -93,7 +115,7 @@ std::vector<ManifestEntry> checkManifest(const Json& manifest) {
         const auto count = item.find("count");
         const auto sha = item.find("sha");
         if (id == item.end() || !id->is_string() || !safeContentId(id->get<std::string>())) invalidEntry();
-        if (!seen.insert(id->get<std::string>()).second) invalidEntry();
+        if (!seen.insert(foldedId(id->get<std::string>())).second) invalidEntry();
         if (count == item.end() || !isInteger(*count)) invalidEntry();
         if (*count < 0 || *count > kMaxBatchCount) invalidEntry();
         ManifestEntry entry{id->get<std::string>(), count->get<std::int64_t>(), std::nullopt};
@@ -107,6 +129,23 @@ std::vector<ManifestEntry> checkManifest(const Json& manifest) {
     return entries;
 }
 
+Json manifestJson(const std::vector<ManifestEntry>& entries) {
+    Json list = Json::array();
+    for (const ManifestEntry& entry : entries) {
+        Json item{{"id", entry.id}, {"count", entry.count}};
+        if (entry.sha) item["sha"] = *entry.sha;
+        list.push_back(std::move(item));
+    }
+    return Json{{"version", 1}, {"batches", std::move(list)}};
+}
+
+void checkKeptLimits(const std::vector<ManifestEntry>& entries) {
+    if (entries.size() > static_cast<std::size_t>(kMaxBatches)) throw FormatError("Too many content batches");
+    std::int64_t pictures = 0;
+    for (const ManifestEntry& entry : entries) pictures += entry.count;
+    if (pictures > kMaxKeptPictures) throw FormatError("Content catalogue is too large");
+}
+
 void checkBatchUnchanged(const ManifestEntry& saved, const ManifestEntry& published) {
     if (saved.sha != published.sha || saved.count != published.count) {
         throw FormatError("Published immutable batch changed");
@@ -117,24 +156,27 @@ void checkPictureRecord(const PictureMeta& meta) {
     const auto within = [](std::int64_t value, std::int64_t low, std::int64_t high) {
         return value >= low && value <= high;
     };
-    bool valid = safeContentId(meta.id) &&
-                 (!meta.replacesId || (safeContentId(*meta.replacesId) && *meta.replacesId != meta.id)) &&
-                 !QString::fromStdString(meta.title).trimmed().isEmpty() &&
-                 characterCount(meta.title) <= 256 && within(meta.width, 1, 512) &&
-                 within(meta.height, 1, 512) && within(meta.cells, 1, meta.width * meta.height) &&
-                 within(meta.colours, 1, 36) && within(meta.frames, 1, 240) && within(meta.fps, 0, 120) &&
-                 meta.animated == (meta.frames > 1) && (!meta.animated || meta.fps >= 1) &&
-                 within(meta.par, 1, 86'400) && meta.tags.size() <= 50;
+    bool valid =
+        safeContentId(meta.id) &&
+        (!meta.replacesId || (safeContentId(*meta.replacesId) && *meta.replacesId != meta.id)) &&
+        !QString::fromStdString(meta.title).trimmed().isEmpty() && characterCount(meta.title) <= 256 &&
+        !QString::fromStdString(meta.category).trimmed().isEmpty() && characterCount(meta.category) <= 100 &&
+        within(meta.width, 1, 512) && within(meta.height, 1, 512) &&
+        within(meta.cells, 1, meta.width * meta.height) && within(meta.colours, 1, 36) &&
+        within(meta.frames, 1, 240) && within(meta.fps, 0, 120) && meta.animated == (meta.frames > 1) &&
+        (!meta.animated || meta.fps >= 1) && within(meta.par, 1, 86'400) && meta.tags.size() <= 50;
     for (const std::string& tag : meta.tags) valid = valid && characterCount(tag) <= 100;
     if (!valid) invalidRecord();
 }
 
 Catalogue decodeContent(const Json& manifest, const BatchMap& batches) {
     std::vector<ManifestEntry> entries = checkManifest(manifest);
+    checkKeptLimits(entries);
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.id > b.id; });
     std::vector<std::string> ids;
     std::vector<PictureMeta> records;
     std::set<std::string> pictureIds;
+    std::set<std::string> categories;
     for (const ManifestEntry& entry : entries) {
         const auto found = batches.find(entry.id);
         if (found == batches.end()) incompleteBatch();
@@ -159,7 +201,10 @@ Catalogue decodeContent(const Json& manifest, const BatchMap& batches) {
                 invalidRecord();
             }
             checkPictureRecord(meta);
-            if (!pictureIds.insert(meta.id).second) invalidRecord();
+            if (!pictureIds.insert(foldedId(meta.id)).second) invalidRecord();
+            categories.insert(meta.category);
+            if (categories.size() > static_cast<std::size_t>(kMaxCategories))
+                throw FormatError("Too many content categories");
             records.push_back(std::move(meta));
         }
         ids.push_back(entry.id);
@@ -167,24 +212,56 @@ Catalogue decodeContent(const Json& manifest, const BatchMap& batches) {
     return Catalogue(std::move(ids), std::move(records));
 }
 
-SavedContent parseSavedContent(const QByteArray& bytes) {
-    const Json json = parseJsonObject(bytes, "Unsupported saved content");
+void checkIdsAgainstShipped(const Catalogue& fetched, const Catalogue& shipped) {
+    std::map<std::string, const std::string*> shippedIds;
+    for (const PictureMeta& record : shipped.pictures()) shippedIds.emplace(foldedId(record.id), &record.id);
+    for (const PictureMeta& record : fetched.pictures()) {
+        const auto found = shippedIds.find(foldedId(record.id));
+        if (found != shippedIds.end() && *found->second != record.id) invalidRecord();
+    }
+}
+
+KeptContent keepDecoded(const Json& manifest, const Catalogue& decoded) {
+    std::map<std::string, Json> pictures;
+    for (const PictureMeta& record : decoded.pictures()) {
+        pictures.try_emplace(record.batchId, Json::array()).first->second.push_back(record.toJson());
+    }
+    KeptContent kept;
+    const std::vector<ManifestEntry> entries = checkManifest(manifest);
+    kept.manifest = manifestJson(entries);
+    for (const ManifestEntry& entry : entries) {
+        auto found = pictures.find(entry.id);
+        Json list = found == pictures.end() ? Json::array() : std::move(found->second);
+        kept.batches.emplace(entry.id,
+                             Json{{"id", entry.id}, {"count", entry.count}, {"pictures", std::move(list)}});
+    }
+    return kept;
+}
+
+KeptContent parseSavedContent(const QByteArray& bytes) {
+    if (bytes.size() > kSavedContentLimit) throw FormatError("Unsupported saved content");
+    Json json = parseJsonObject(bytes, "Unsupported saved content");
     const auto manifest = json.find("manifest");
     const auto batches = json.find("batches");
     if (manifest == json.end() || !manifest->is_object() || batches == json.end() || !batches->is_object()) {
         throw FormatError("Unsupported saved content");
     }
-    SavedContent saved{*manifest, {}};
-    for (const auto& [id, batch] : batches->items()) saved.batches.emplace(id, batch);
+    KeptContent saved{std::move(*manifest), {}};
+    for (auto& [id, batch] : batches->get_ref<Json::object_t&>()) saved.batches.emplace(id, std::move(batch));
     return saved;
 }
 
-QByteArray encodeSavedContent(const Json& manifest, const BatchMap& batches) {
+QByteArray encodeSavedContent(const KeptContent& content) {
     Json json = Json::object();
-    json["manifest"] = manifest;
+    json["manifest"] = content.manifest;
     Json& saved = json["batches"] = Json::object();
-    for (const auto& [id, batch] : batches) saved[id] = batch;
-    return QByteArray::fromStdString(json.dump());
+    // Batch ids are unique, so they go in without the ordered object's search for each key.
+    auto& members = saved.get_ref<Json::object_t&>();
+    for (const auto& [id, batch] : content.batches) members.emplace_back(id, batch);
+    std::string text = json.dump();
+    if (static_cast<std::int64_t>(text.size()) > kSavedContentLimit)
+        throw FormatError("Content catalogue is too large");
+    return QByteArray::fromStdString(text);
 }
 
 void checkPictureMatches(const pixfmt::PixPicture& picture, const PictureMeta& meta) {

@@ -2,132 +2,91 @@
 
 #include <qcoro/qcorosignal.h>
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
-#include <QSslConfiguration>
 #include <QTimer>
 
+#include "catalogue/https_exchange.h"
 #include "platform/errors.h"
 
 namespace tinterra {
 namespace {
 
-// One download: the client, its reply and the watchdog timer. It settles once, with the body
+// One download: the exchange, its pause timer and its deadline. It settles once, with the body
 // or an error, and then tells the waiting coroutine through `settled` on a clean stack.
 class ContentDownload : public QObject {
     Q_OBJECT
 public:
     ContentDownload(QUrl url, qint64 limit, const FetchOptions& options)
-        : manager(new QNetworkAccessManager(this)), maxBytes(limit) {
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        request.setTransferTimeout(static_cast<int>(options.timeout.count()));
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        if (!options.extraCaCertificates.isEmpty()) tls.addCaCertificates(options.extraCaCertificates);
-        request.setSslConfiguration(tls);
+        : exchange(new HttpsExchange({.method = "GET",
+                                      .url = url,
+                                      .maxBodyBytes = limit,
+                                      .extraCaCertificates = options.extraCaCertificates},
+                                     this)) {
+        pause.setSingleShot(true);
+        pause.setInterval(options.timeout);
+        connect(&pause, &QTimer::timeout, this, &ContentDownload::timedOut);
+        deadline.setSingleShot(true);
+        deadline.setTimerType(Qt::PreciseTimer);
+        deadline.setInterval(options.deadline.count() > 0 ? options.deadline : downloadDeadline(limit));
+        connect(&deadline, &QTimer::timeout, this, &ContentDownload::timedOut);
 
-        watchdog.setSingleShot(true);
-        watchdog.setInterval(options.timeout);
-        connect(&watchdog, &QTimer::timeout, this,
-                [this] { fail(std::make_exception_ptr(TimeoutError("Content download timed out"))); });
-
-        reply = manager->get(request);
-        reply->setReadBufferSize(256 * 1024);
-        connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] { watchdog.start(); });
-        connect(reply, &QNetworkReply::requestSent, this, [this] { watchdog.start(); });
-        connect(reply, &QNetworkReply::metaDataChanged, this, &ContentDownload::onHeaders);
-        connect(reply, &QNetworkReply::readyRead, this, &ContentDownload::onBody);
-        connect(reply, &QNetworkReply::finished, this, &ContentDownload::onFinished);
-        watchdog.start();
+        connect(exchange, &HttpsExchange::progress, this, [this] { pause.start(); });
+        connect(exchange, &HttpsExchange::headers, this, [this] {
+            if (exchange->status() != 200) fail(std::make_exception_ptr(HttpError(exchange->status())));
+        });
+        connect(exchange, &HttpsExchange::finished, this, [this] { finish(nullptr); });
+        connect(exchange, &HttpsExchange::failed, this, [this](HttpsExchange::Failure failure) {
+            if (failure == HttpsExchange::Failure::tooLarge) {
+                fail(std::make_exception_ptr(FormatError("Content is too large")));
+            } else {
+                fail(std::make_exception_ptr(Error("Content download failed")));
+            }
+        });
+        pause.start();
+        deadline.start();
+        exchange->start();
     }
 
     // Closes the connection at once; the object itself goes with deleteLater.
     void close() {
-        watchdog.stop();
-        if (reply) {
-            reply->disconnect(this);
-            reply->abort();
-        }
+        pause.stop();
+        deadline.stop();
+        exchange->abort();
     }
 
     QByteArray takeBody() {
         if (error) std::rethrow_exception(error);
-        return std::move(body);
+        return exchange->takeBody();
     }
 
 signals:
     void settled();
 
 private:
-    void onHeaders() {
-        if (done) return;
-        watchdog.start();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && status.toInt() != 200) {
-            fail(std::make_exception_ptr(HttpError(status.toInt())));
-            return;
-        }
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBytes) tooLarge();
-    }
+    void timedOut() { fail(std::make_exception_ptr(TimeoutError("Content download timed out"))); }
+    void fail(std::exception_ptr failure) { finish(std::move(failure)); }
 
-    void onBody() {
+    // The first outcome counts; the connection closes with it.
+    void finish(std::exception_ptr failure) {
         if (done) return;
-        watchdog.start();
-        // Read no more than one byte past the limit, so an oversized body is never held in full.
-        while (!done && reply->bytesAvailable() > 0) {
-            const QByteArray piece = reply->read(maxBytes + 1 - body.size());
-            body.append(piece);
-            if (body.size() > maxBytes) tooLarge();
-            if (piece.isEmpty()) break;
-        }
-    }
-
-    void onFinished() {
-        if (done) return;
-        onHeaders();
-        onBody();
-        if (done) return;
-        const QNetworkReply::NetworkError problem = reply->error();
-        if (problem == QNetworkReply::OperationCanceledError) {
-            fail(std::make_exception_ptr(TimeoutError("Content download timed out")));
-        } else if (problem != QNetworkReply::NoError ||
-                   !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
-            fail(std::make_exception_ptr(Error("Content download failed")));
-        } else {
-            settle();
-        }
-    }
-
-    void tooLarge() { fail(std::make_exception_ptr(FormatError("Content is too large"))); }
-
-    void fail(std::exception_ptr failure) {
-        if (done) return;
-        error = failure;
-        body.clear();
-        close();
-        settle();
-    }
-
-    void settle() {
         done = true;
-        watchdog.stop();
+        error = std::move(failure);
+        close();
         QMetaObject::invokeMethod(this, &ContentDownload::settled, Qt::QueuedConnection);
     }
 
-    QNetworkAccessManager* manager;
-    QPointer<QNetworkReply> reply;
-    QTimer watchdog;
-    qint64 maxBytes;
-    QByteArray body;
+    HttpsExchange* exchange;
+    QTimer pause;
+    QTimer deadline;
     std::exception_ptr error;
     bool done = false;
 };
 
 }  // namespace
+
+std::chrono::milliseconds downloadDeadline(qint64 maxBytes) {
+    constexpr qint64 bytesPerSecond = 16 * 1024;
+    return std::chrono::seconds(30) + std::chrono::milliseconds(maxBytes * 1000 / bytesPerSecond);
+}
 
 QCoro::Task<QByteArray> fetchContent(QUrl url, qint64 maxBytes, FetchOptions options) {
     if (url.scheme() != QLatin1String("https") || url.host().isEmpty()) {

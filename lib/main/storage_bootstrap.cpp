@@ -1,8 +1,10 @@
 #include "main/storage_bootstrap.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/app_fonts.h"
@@ -17,6 +19,7 @@
 #include "overlays/window_overlays.h"
 #include "platform/owner_guard.h"
 #include "platform/state_container.h"
+#include "state/storage_lock.h"
 #include "state/storage_providers.h"
 
 namespace tinterra {
@@ -29,6 +32,19 @@ GameLocalizations startupLocalizations() {
     return loadGameLocalizations(resolvePreferredLocales(preferredLocales()),
                                  appAssetsDirectory().toStdString());
 }
+
+bool heldByAnotherCopy(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const StorageLockedError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Long enough to read the message before the second window goes.
+constexpr int kAlreadyOpenMs = 5000;
 
 }  // namespace
 
@@ -91,7 +107,9 @@ void StorageBootstrap::buildFailurePanel() {
 void StorageBootstrap::retranslate() {
     const GameLocalizations messages = startupLocalizations();
     setLayoutDirection(messages.rtl() ? Qt::RightToLeft : Qt::LeftToRight);
-    message->setText(messages.text("main.your_saved_paintings_could_not_be_opened_please_try_again"));
+    message->setText(alreadyOpen
+                         ? QString::fromUtf8(StorageLockedError().what())
+                         : messages.text("main.your_saved_paintings_could_not_be_opened_please_try_again"));
     retry->setText(messages.text("main.try_again"));
     retry->setAccessibleName(retry->text());
     retry->updateGeometry();
@@ -120,9 +138,19 @@ void StorageBootstrap::open() {
             std::shared_ptr<AppStorage> storage = co_await std::move(opening);
             if (thisAttempt == self->attempt) self->handOver(std::move(storage));
         } catch (...) {
-            if (thisAttempt == self->attempt) self->showStage(Stage::failed);
+            if (thisAttempt != self->attempt) co_return;
+            self->alreadyOpen = heldByAnotherCopy(std::current_exception());
+            self->showStage(Stage::failed);
+            if (self->alreadyOpen) self->showAlreadyOpen();
         }
     });
+}
+
+// Another copy of the game holds the save: it says so and leaves without touching anything.
+void StorageBootstrap::showAlreadyOpen() {
+    retranslate();
+    retry->hide();
+    QTimer::singleShot(kAlreadyOpenMs, QCoreApplication::instance(), &QCoreApplication::quit);
 }
 
 void StorageBootstrap::handOver(std::shared_ptr<AppStorage> storage) {

@@ -23,7 +23,8 @@ class ProgressSpinner;
 // The first root of the game: opens the save and, once it is open, becomes the state container
 // scope (with the open save as `appStorageProvider`) around the app that `buildApp` makes.
 // While opening it shows a progress indicator; when opening fails, a message and a button to
-// try again. Nothing retries on its own. The container outlives everything that reads it: the
+// try again. Nothing retries on its own. When another copy of the game holds the save, it says
+// "Tinterra is already open." and quits. The container outlives everything that reads it: the
 // bootstrap deletes the overlays over its window, then the app, then the container.
 class StorageBootstrap : public QWidget {
     Q_OBJECT
@@ -58,6 +59,7 @@ private:
     void buildFailurePanel();
     void retranslate();
     void handOver(std::shared_ptr<AppStorage> storage);
+    void showAlreadyOpen();
 
     Opener openStorage;
     AppBuilder buildApp;
@@ -73,6 +75,7 @@ private:
     StateContainer* scope = nullptr;
     QWidget* appRoot = nullptr;
     int attempt = 0;
+    bool alreadyOpen = false;
 };
 
 }  // namespace tinterra

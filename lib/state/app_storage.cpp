@@ -1,6 +1,7 @@
 #include "state/app_storage.h"
 
 #include "platform/errors.h"
+#include "platform/on_worker.h"
 #include "state/file_storage_backend.h"
 #include "state/saved_state.h"
 
@@ -19,42 +20,39 @@ AppStorage::AppStorage(std::shared_ptr<StorageBackend> backend, Json sections)
     pendingWrite.complete();
 }
 
-std::shared_ptr<AppStorage> AppStorage::decode(std::shared_ptr<StorageBackend> backend,
-                                               const QByteArray& bytes) {
-    Json document;
-    try {
-        document = Json::parse(bytes.begin(), bytes.end());
-    } catch (const Json::exception&) {
-        throw FormatError("Unsupported saved data");
-    }
-    if (!document.is_object()) throw FormatError("Unsupported saved data");
-    const auto version = document.find("version");
-    const auto sections = document.find("sections");
-    if (version == document.end() || !version->is_number() || *version != 1 || sections == document.end() ||
-        !sections->is_object())
-        throw FormatError("Unsupported saved data");
-    auto storage = std::make_shared<AppStorage>(std::move(backend), std::move(*sections));
-    validateSavedState(*storage);
-    return storage;
+// A large save takes a while to parse and check; the start-up page keeps moving meanwhile.
+QCoro::Task<std::shared_ptr<AppStorage>> AppStorage::decode(std::shared_ptr<StorageBackend> backend,
+                                                            QByteArray bytes) {
+    std::function<Json()> work = [bytes] { return decodeSavedSections(bytes); };
+    auto decoding = onWorker(QThreadPool::globalInstance(), std::move(work));
+    Json sections = co_await std::move(decoding);
+    auto storage = std::make_shared<AppStorage>(std::move(backend), std::move(sections));
+    co_return storage;
 }
 
-QCoro::Task<std::shared_ptr<AppStorage>> AppStorage::open(std::shared_ptr<FileStorageBackend> backend) {
+QCoro::Task<std::shared_ptr<AppStorage>> AppStorage::open(std::shared_ptr<FileStorageBackend> backend,
+                                                          OpenMode mode) {
     const QString key = QString::fromLatin1(saveKey);
-    co_await backend->createRoot();
+    if (mode == OpenMode::repair) co_await backend->createRoot();
     const std::optional<QByteArray> bytes = co_await backend->read(key);
     if (!bytes) co_return std::make_shared<AppStorage>(backend);
 
     std::exception_ptr damage;
     try {
-        co_return decode(backend, *bytes);
+        auto decoding = decode(backend, *bytes);
+        std::shared_ptr<AppStorage> storage = co_await std::move(decoding);
+        co_return storage;
     } catch (...) {
         damage = std::current_exception();
     }
     const std::optional<QByteArray> backup = co_await backend->readBackup(key);
     if (!backup) std::rethrow_exception(damage);
-    std::shared_ptr<AppStorage> storage = decode(backend, *backup);
-    co_await backend->preserveCorruptPrimary(key);
-    co_await backend->write(key, *backup);
+    auto decodingBackup = decode(backend, *backup);
+    std::shared_ptr<AppStorage> storage = co_await std::move(decodingBackup);
+    if (mode == OpenMode::repair) {
+        co_await backend->preserveCorruptPrimary(key);
+        co_await backend->write(key, *backup);
+    }
     storage->currentStatus = StorageStatus::recovered();
     co_return storage;
 }

@@ -33,11 +33,16 @@ public:
 
     explicit AppStorage(std::shared_ptr<StorageBackend> backend, Json sections = Json::object());
 
+    // What opening may do to the files: repair a damaged save from its backup (whoever holds the
+    // folder's lock), or only look (a support tool beside a running game).
+    enum class OpenMode { repair, readOnly };
+
     // Opens the save in a directory: reads "state.json" (falling back to its ".bak"), decodes
-    // and validates it. A damaged save with a usable backup is set aside as ".corrupt-…",
-    // replaced by the backup, and reported through a recovery status; a damaged save without one
-    // fails the open and leaves the files as they are.
-    static QCoro::Task<std::shared_ptr<AppStorage>> open(std::shared_ptr<FileStorageBackend> backend);
+    // and validates it, off the UI thread. A damaged save with a usable backup is set aside as
+    // ".corrupt-…", replaced by the backup, and reported through a recovery status (read-only:
+    // only the status); a damaged save without one fails the open and leaves the files as they are.
+    static QCoro::Task<std::shared_ptr<AppStorage>> open(std::shared_ptr<FileStorageBackend> backend,
+                                                         OpenMode mode = OpenMode::repair);
 
     StorageBackend& backend() const { return *backendStore; }
     const std::shared_ptr<StorageBackend>& sharedBackend() const { return backendStore; }
@@ -63,8 +68,8 @@ signals:
     void statusChanged();
 
 private:
-    static std::shared_ptr<AppStorage> decode(std::shared_ptr<StorageBackend> backend,
-                                              const QByteArray& bytes);
+    static QCoro::Task<std::shared_ptr<AppStorage>> decode(std::shared_ptr<StorageBackend> backend,
+                                                           QByteArray bytes);
     static QCoro::Task<void> runWriteStep(std::shared_ptr<AppStorage> self, Completion<void> previous,
                                           Completion<void> step, Completion<void> tail);
     Completion<void> queueWrite();

@@ -12,6 +12,7 @@
 #include "platform/on_worker.h"
 #include "state/storage_io_error.h"
 #include "state/storage_key.h"
+#include "state/storage_lock.h"
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -57,13 +58,20 @@ bool fileExists(const fs::path& path) {
     return found;
 }
 
+// Nothing for a missing file; anything in the way of reading one that is there (a folder in its
+// place, no permission, a failing disk) is an error, never "missing".
 std::optional<QByteArray> readIfPresent(const fs::path& path) {
-    if (!fileExists(path)) return std::nullopt;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error && error != std::errc::no_such_file_or_directory) fail("inspect", path, error);
+    if (!fs::exists(status)) return std::nullopt;
+    if (!fs::is_regular_file(status)) fail("read", path, fs::is_directory(status) ? EISDIR : EINVAL);
     std::ifstream in(path, std::ios::binary);
     if (!in) fail("open", path, errno);
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) fail("read", path, errno);
     QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
     if (size > 0 && !in.read(bytes.data(), size)) fail("read", path, errno);
     return bytes;
@@ -135,14 +143,21 @@ void writeFile(const fs::path& file, const QByteArray& bytes) {
 
     const fs::path temporary = sibling(file, ".tmp");
     const fs::path backup = sibling(file, ".bak");
-    writeDurably(temporary, bytes);
-    if (fileExists(file)) {
-        fs::remove(backup, error);
-        if (error) fail("delete", backup, error);
-        renameFile(file, backup);
+    try {
+        writeDurably(temporary, bytes);
+        if (fileExists(file)) {
+            fs::remove(backup, error);
+            if (error) fail("delete", backup, error);
+            renameFile(file, backup);
+        }
+        renameFile(temporary, file);
+        syncDirectory(file.parent_path());
+    } catch (...) {
+        // A partial file would only take the space that a full disk lacks; never read anyway.
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw;
     }
-    renameFile(temporary, file);
-    syncDirectory(file.parent_path());
 }
 
 void moveAside(const fs::path& file) {
@@ -204,6 +219,14 @@ QCoro::Task<void> FileStorageBackend::createRoot() {
         return true;
     };
     co_await onWorker(worker.get(), std::move(work));
+}
+
+QCoro::Task<void> FileStorageBackend::lock() {
+    auto creating = createRoot();
+    co_await std::move(creating);
+    // A few small file operations, made here so that the lock belongs to this backend alone and
+    // goes with it (a worker's result can outlive the backend for a while).
+    held = StorageLock::acquire(root);
 }
 
 QCoro::Task<void> FileStorageBackend::preserveCorruptPrimary(QString key) {

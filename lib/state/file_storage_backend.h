@@ -7,6 +7,8 @@
 
 namespace tinterra {
 
+class StorageLock;
+
 // A StorageBackend on one directory, the storage root. The file of a key is the root, the
 // platform's separator and the key. A write never leaves a half-written file under the key:
 // the bytes go to "<file>.tmp", are flushed to the disk, the old file becomes "<file>.bak" and
@@ -29,6 +31,10 @@ public:
     // than at the first save.
     QCoro::Task<void> createRoot();
 
+    // Makes the root exist and takes its lock for as long as this backend lives, so that no
+    // second program writes the same files. StorageLockedError when another one holds it.
+    QCoro::Task<void> lock();
+
     // The bytes of the key's ".bak" sibling, or no value.
     QCoro::Task<std::optional<QByteArray>> readBackup(QString key);
     // Moves a damaged file aside as "<file>.corrupt-<microseconds since the epoch>" so that it
@@ -40,6 +46,7 @@ public:
 
 private:
     QString root;
+    std::unique_ptr<StorageLock> held;
     std::unique_ptr<QThreadPool> worker;
 };
 

@@ -24,6 +24,8 @@ QCoro::Task<std::shared_ptr<AppStorage>> openNativeStorage() {
     const QString directory = answer.typeId() == QMetaType::QString ? answer.toString() : QString();
     if (directory.isEmpty()) throw StateError("No application data directory");
     auto backend = std::make_shared<FileStorageBackend>(directory + QStringLiteral("/tinterra"));
+    // Before anything is read: a second copy of the game must leave the save alone.
+    co_await backend->lock();
     std::shared_ptr<AppStorage> storage = co_await AppStorage::open(backend);
     co_return storage;
 }

@@ -14,9 +14,10 @@ extern const Provider<std::shared_ptr<AppStorage>> appStorageProvider;
 // The status of that storage (write error or recovery notice), recomputed whenever it changes.
 extern const Provider<StorageStatus> storageErrorProvider;
 
-// Asks the native side for the data directory and opens the save in its "tinterra" folder.
-// StateError "No application data directory" for a null or empty answer; a failing call fails
-// with its own error.
+// Asks the native side for the data directory, takes the lock of its "tinterra" folder and opens
+// the save there. StateError "No application data directory" for a null or empty answer,
+// StorageLockedError "Tinterra is already open." when another copy holds the folder; a failing
+// call fails with its own error.
 QCoro::Task<std::shared_ptr<AppStorage>> openNativeStorage();
 
 }  // namespace tinterra

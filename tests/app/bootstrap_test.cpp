@@ -13,6 +13,7 @@
 #include "platform/state_container.h"
 #include "state/app_storage.h"
 #include "state/memory_storage_backend.h"
+#include "state/storage_lock.h"
 #include "state/storage_providers.h"
 #include "support/test_support.h"
 
@@ -23,7 +24,8 @@ using testing::waitUntil;
 
 // Opens storage as scripted: each attempt fails or yields a storage, after the event loop ran.
 struct ScriptedOpener {
-    std::vector<bool> outcomes;  // true: the attempt succeeds
+    std::vector<bool> outcomes;      // true: the attempt succeeds
+    bool heldByAnotherCopy = false;  // how the failing attempts fail
     int calls = 0;
     std::shared_ptr<AppStorage> storage =
         std::make_shared<AppStorage>(std::make_shared<MemoryStorageBackend>());
@@ -31,6 +33,7 @@ struct ScriptedOpener {
     QCoro::Task<std::shared_ptr<AppStorage>> open() {
         const bool succeeds = outcomes.at(static_cast<size_t>(calls++));
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!succeeds && heldByAnotherCopy) throw StorageLockedError();
         if (!succeeds) throw StateError("No application data directory");
         std::shared_ptr<AppStorage> opened = storage;  // the fixture keeps its own handle
         co_return opened;
@@ -108,6 +111,22 @@ TEST_F(BootstrapTest, FailsAgainAsOftenAsTheStorageDoes) {
     }
     ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::opened; }));
     EXPECT_EQ(opener.calls, 3);
+}
+
+// A second copy of the game must not offer to try again: that would only fail again, or win the
+// save from the first copy once it closes. (That it then quits is shown with two real processes.)
+TEST_F(BootstrapTest, AnotherCopyHoldingTheSaveIsSaidWithoutARetry) {
+    opener.heldByAnotherCopy = true;
+    auto bootstrap = start({false});
+    ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::failed; }));
+    ASSERT_NE(bootstrap->failureMessage(), nullptr);
+    EXPECT_TRUE(bootstrap->failureMessage()->isVisible());
+    EXPECT_EQ(bootstrap->failureMessage()->text(), "Tinterra is already open.");
+    ASSERT_NE(bootstrap->retryButton(), nullptr);
+    EXPECT_FALSE(bootstrap->retryButton()->isVisible());
+    testing::settleEvents();
+    EXPECT_EQ(opener.calls, 1);
+    EXPECT_EQ(appsBuilt, 0);
 }
 
 // Notes, when it goes, whether the container it was built on was still there.

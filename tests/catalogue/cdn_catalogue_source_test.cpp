@@ -5,77 +5,28 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "content_fixtures.h"
+#include "catalogue_source_fixture.h"
 #include "platform/errors.h"
-#include "state/file_storage_backend.h"
 #include "support/files.h"
-#include "support/https_test_server.h"
 #include "support/run_task.h"
 
 namespace tinterra {
 namespace {
 
-using testing::readFile;
-
 using namespace std::chrono_literals;
 using testing::awaitError;
 using testing::awaitValue;
+using testing::CdnCatalogueSourceTest;
 using ::testing::ElementsAre;
 using testing::HttpsTestServer;
+using testing::ids;
 using testing::PublishedBatch;
+using testing::readFile;
 using testing::samplePicture;
-
-std::vector<std::string> ids(const std::vector<PictureMeta>& records) {
-    std::vector<std::string> out;
-    for (const PictureMeta& record : records) out.push_back(record.id);
-    return out;
-}
-
-// Shipped pictures in a folder, a content service on loopback and a save folder on disk.
-class CdnCatalogueSourceTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(shippedDir.isValid() && saveDir.isValid());
-        testing::writeFiles(shippedDir.path(), testing::publishedFiles({shippedBatch}));
-        QString problem;
-        server = HttpsTestServer::start(&problem);
-        ASSERT_TRUE(server) << problem.toStdString();
-        backend = std::make_shared<FileStorageBackend>(saveDir.path());
-    }
-
-    std::shared_ptr<CdnCatalogueSource> makeSource(std::string base = {}) {
-        FetchOptions options;
-        options.extraCaCertificates = server->certificates();
-        options.timeout = 500ms;
-        return CdnCatalogueSource::create(
-            backend, {base.empty() ? server->baseUrl().toStdString() : base,
-                      std::make_shared<AssetCatalogueSource>(shippedDir.path()), contentFetcher(options)});
-    }
-
-    void publish(const std::vector<PublishedBatch>& batches) {
-        for (const auto& [path, bytes] : testing::publishedFiles(batches)) {
-            server->serve(QString::fromStdString(path), bytes);
-        }
-    }
-
-    QString savedFile(const QString& key = "content/catalogue.json") const { return saveDir.filePath(key); }
-
-    PublishedBatch shippedBatch{"2025-12-01",
-                                {samplePicture("star", "2025-12-01"), samplePicture("moon", "2025-12-01")},
-                                std::nullopt};
-    PublishedBatch firstBatch{"2026-01-01",
-                              {samplePicture("cat", "2026-01-01"), samplePicture("dog", "2026-01-01", 6)},
-                              "0123456789abcdef"};
-    PublishedBatch secondBatch{"2026-02-01", {samplePicture("fox", "2026-02-01")}, std::nullopt};
-
-    QTemporaryDir shippedDir;
-    QTemporaryDir saveDir;
-    std::unique_ptr<HttpsTestServer> server;
-    std::shared_ptr<FileStorageBackend> backend;
-};
 
 TEST_F(CdnCatalogueSourceTest, RejectsAnUnacceptableBase) {
     EXPECT_THROW(makeSource("http://127.0.0.1/api/"), ArgumentError);
@@ -304,6 +255,51 @@ TEST_F(CdnCatalogueSourceTest, DamagedSavedCatalogueWithoutBackupGivesTheShipped
     damaged.close();
     auto source = makeSource("https://127.0.0.1:1/api/");
     EXPECT_THAT(ids(awaitValue(source->loadCatalogue())->pictures()), ElementsAre("star", "moon"));
+}
+
+// A kept catalogue that cannot be read (here a folder stands in its place) is an error of the
+// disk, not damage: loads and refreshes fail and write nothing, and once the file reads again,
+// the batches that the service no longer lists are all still there.
+TEST_F(CdnCatalogueSourceTest, AnUnreadableKeptCatalogueSurvivesRefreshes) {
+    publish({firstBatch});
+    awaitValue(makeSource()->refreshCatalogue());
+    ASSERT_TRUE(QFile::rename(savedFile(), savedFile() + ".aside"));
+    ASSERT_TRUE(QDir().mkdir(savedFile()));
+    publish({secondBatch});  // the manifest no longer lists the first batch
+    server->resetHits();
+
+    auto source = makeSource();
+    const std::string readError = awaitError<Error>(source->loadCatalogue());
+    EXPECT_THAT(readError, ::testing::HasSubstr("Is a directory"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(awaitError<Error>(source->refreshCatalogue()), readError) << attempt;
+    }
+    EXPECT_TRUE(QFileInfo(savedFile()).isDir()) << "nothing was written in its place";
+    EXPECT_FALSE(QFile::exists(savedFile() + ".bak"));
+    EXPECT_EQ(server->totalHits(), 0);
+
+    ASSERT_TRUE(QDir(savedFile()).removeRecursively());
+    ASSERT_TRUE(QFile::rename(savedFile() + ".aside", savedFile()));
+    EXPECT_THAT(ids(awaitValue(source->refreshCatalogue())->pictures()),
+                ElementsAre("fox", "cat", "dog", "moon", "star"));
+}
+
+// A service that sends its manifest a byte at a time is cut off at the download's deadline,
+// and the next refresh starts afresh instead of joining the stuck one.
+TEST_F(CdnCatalogueSourceTest, ADripFeedingServiceIsCutOffAtTheDeadline) {
+    options.timeout = 1000ms;
+    options.deadline = 1500ms;
+    const QByteArray manifest = QByteArray::fromStdString(testing::manifestJson({firstBatch}).dump());
+    publish({firstBatch});
+    server->serve("manifest.json",
+                  HttpsTestServer::Response{.body = manifest + QByteArray(1000, ' '), .dripMs = 100});
+    auto source = makeSource();
+    awaitValue(source->loadCatalogue());
+    EXPECT_EQ(awaitError<Error>(source->refreshCatalogue()), "Content download timed out");
+
+    server->serve("manifest.json", manifest);
+    EXPECT_THAT(ids(awaitValue(source->refreshCatalogue())->pictures()),
+                ElementsAre("cat", "dog", "moon", "star"));
 }
 
 TEST_F(CdnCatalogueSourceTest, MissingShippedAssetsFailTheFirstLoad) {

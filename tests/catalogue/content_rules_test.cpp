@@ -27,15 +27,83 @@ std::string formatErrorOf(const std::function<void()>& action) {
     return "";
 }
 
+// Ids name folders and files of the local copies, which must work on Windows too.
 TEST(ContentRulesTest, ContentIdRule) {
-    for (const std::string& id :
-         std::vector<std::string>{"a", "Z9", "2026-01-01", "a_b-c", std::string(128, 'x')}) {
-        EXPECT_TRUE(safeContentId(id)) << id;
-    }
-    for (const std::string& id : std::vector<std::string>{"", "_a", "-a", "a/b", "..", "a.b", "a b", "é",
-                                                          std::string(129, 'x'), "a\nb", "a\\b"}) {
-        EXPECT_FALSE(safeContentId(id)) << id;
-    }
+    struct Case {
+        std::string id;
+        bool safe;
+    };
+    const std::vector<Case> cases{
+        {"a", true},
+        {"Z9", true},
+        {"2026-01-01", true},
+        {"a_b-c", true},
+        {std::string(128, 'x'), true},
+        {"console", true},
+        {"com0", true},
+        {"com10", true},
+        {"lpt", true},
+        {"nul-1", true},
+        {"auxiliary", true},
+        {"", false},
+        {"_a", false},
+        {"-a", false},
+        {"a/b", false},
+        {"..", false},
+        {"a.b", false},
+        {"a b", false},
+        {"é", false},
+        {std::string(129, 'x'), false},
+        {"a\nb", false},
+        {"a\\b", false},
+        {"CON", false},
+        {"con", false},
+        {"Con", false},
+        {"PRN", false},
+        {"aux", false},
+        {"NuL", false},
+        {"COM1", false},
+        {"com9", false},
+        {"LPT1", false},
+        {"lpt5", false},
+        {"Lpt9", false},
+        {"con.txt", false},  // an extension does not help on Windows, and "." is no id character
+    };
+    for (const Case& c : cases) EXPECT_EQ(safeContentId(c.id), c.safe) << c.id;
+}
+
+// Ids that differ only by letter case name the same folder on Windows and macOS.
+TEST(ContentRulesTest, IdsMustDifferInMoreThanLetterCase) {
+    EXPECT_EQ(formatErrorOf([] {
+                  checkManifest(Json::parse(
+                      R"({"version":1,"batches":[{"id":"b1","count":0},{"id":"B1","count":0}]})"));
+              }),
+              "Invalid manifest batch");
+    const PictureMeta cat = samplePicture("cat", "b1").meta;
+    const PictureMeta bigCat = samplePicture("Cat", "b1").meta;
+    const PictureMeta otherCat = samplePicture("CAT", "b2").meta;
+    EXPECT_EQ(formatErrorOf([&] {
+                  decodeContent(Json::parse(R"({"version":1,"batches":[{"id":"b1","count":2}]})"),
+                                {{"b1", batchJson("b1", {cat, bigCat})}});
+              }),
+              "Invalid picture metadata");
+    EXPECT_EQ(formatErrorOf([&] {
+                  decodeContent(
+                      Json::parse(R"({"version":1,"batches":[{"id":"b1","count":1},{"id":"b2","count":1}]})"),
+                      {{"b1", batchJson("b1", {cat})}, {"b2", batchJson("b2", {otherCat})}});
+              }),
+              "Invalid picture metadata");
+
+    const Catalogue shipped({"s"}, {samplePicture("star", "s").meta});
+    EXPECT_EQ(formatErrorOf([&] {
+                  checkIdsAgainstShipped(Catalogue({"b1"}, {samplePicture("Star", "b1").meta}), shipped);
+              }),
+              "Invalid picture metadata");
+    EXPECT_EQ(formatErrorOf([&] {
+                  checkIdsAgainstShipped(Catalogue({"b1"}, {samplePicture("star", "b1").meta}), shipped);
+              }),
+              "")
+        << "the same id replaces the shipped record";
 }
 
 TEST(ContentRulesTest, BaseUrlRule) {
@@ -134,6 +202,7 @@ TEST(ContentRulesTest, PictureRecordBounds) {
              m.cells = 512 * 512;
          }},
         {"replaces", [](PictureMeta& m) { m.replacesId = "dog"; }},
+        {"category 100", [](PictureMeta& m) { m.category = std::string(99, 'c') + "é"; }},
     };
     for (const auto& [name, change] : valid) {
         PictureMeta meta = base;
@@ -179,6 +248,9 @@ TEST(ContentRulesTest, PictureRecordBounds) {
         {"par over a day", [](PictureMeta& m) { m.par = 86'401; }},
         {"51 tags", [](PictureMeta& m) { m.tags.assign(51, "t"); }},
         {"long tag", [](PictureMeta& m) { m.tags = {std::string(101, 't')}; }},
+        {"blank category", [](PictureMeta& m) { m.category = " "; }},
+        {"long category", [](PictureMeta& m) { m.category = std::string(101, 'c'); }},
+        {"reserved id", [](PictureMeta& m) { m.id = "aux"; }},
     };
     for (const auto& [name, change] : invalid) {
         PictureMeta meta = base;
@@ -260,18 +332,45 @@ TEST(ContentRulesTest, DecodeRejectsBadBatches) {
 }
 
 TEST(ContentRulesTest, SavedContentRoundTrip) {
-    const Json manifest = manifestOf({{"b1", 1}});
-    const BatchMap batches{{"b1", batchJson("b1", {samplePicture("a", "b1").meta})}};
-    const QByteArray bytes = encodeSavedContent(manifest, batches);
+    KeptContent kept;
+    kept.manifest = manifestOf({{"b1", 1}});
+    kept.batches = {{"b1", batchJson("b1", {samplePicture("a", "b1").meta})}};
+    const QByteArray bytes = encodeSavedContent(kept);
     EXPECT_FALSE(bytes.contains('\n') || bytes.contains("\": ") || bytes.contains(", ")) << "written compact";
-    const SavedContent saved = parseSavedContent(bytes);
-    EXPECT_EQ(saved.manifest, manifest);
-    EXPECT_EQ(saved.batches, batches);
+    const KeptContent saved = parseSavedContent(bytes);
+    EXPECT_EQ(saved.manifest, kept.manifest);
+    EXPECT_EQ(saved.batches, kept.batches);
     for (const char* damaged :
          {"", "{", "[]", R"({"manifest":{}})", R"({"manifest":[],"batches":{}})", "\xff"}) {
         EXPECT_EQ(formatErrorOf([&] { parseSavedContent(QByteArray(damaged)); }), "Unsupported saved content")
             << damaged;
     }
+    EXPECT_EQ(formatErrorOf([] { parseSavedContent(QByteArray(kSavedContentLimit + 1, ' ')); }),
+              "Unsupported saved content");
+}
+
+// Only what the checks read is kept of received content: unknown members, however large, go.
+TEST(ContentRulesTest, KeptContentHoldsOnlyValidatedFields) {
+    const PictureMeta a = samplePicture("a", "b1").meta;
+    Json batch = batchJson("b1", {a});
+    batch["extra"] = Json::array({1, 2, 3});
+    batch["pictures"][0]["unknown"] = std::string(1000, 'u');
+    Json manifest = Json::parse(
+        R"({"version":1,"batches":[{"id":"b1","count":1,"sha":"0123456789abcdef","x":1}],"y":2})");
+    const Catalogue decoded = decodeContent(manifest, {{"b1", batch}});
+    const KeptContent kept = keepDecoded(manifest, decoded);
+    EXPECT_EQ(kept.manifest,
+              Json::parse(R"({"version":1,"batches":[{"id":"b1","count":1,"sha":"0123456789abcdef"}]})"));
+    ASSERT_EQ(kept.batches.size(), 1u);
+    EXPECT_EQ(kept.batches.at("b1"), batchJson("b1", {a}));
+    EXPECT_EQ(decodeContent(kept.manifest, kept.batches).pictures(), decoded.pictures());
+}
+
+TEST(ContentRulesTest, SavedContentAboveItsLimitIsNotWritten) {
+    KeptContent kept;
+    kept.manifest = manifestOf({{"b1", 1}});
+    kept.batches = {{"b1", Json{{"padding", std::string(kSavedContentLimit, 'p')}}}};
+    EXPECT_EQ(formatErrorOf([&] { encodeSavedContent(kept); }), "Content catalogue is too large");
 }
 
 TEST(ContentRulesTest, PictureMustMatchItsRecord) {

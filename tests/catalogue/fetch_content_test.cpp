@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <set>
+
+#include "catalogue/content_rules.h"
 #include "platform/errors.h"
 #include "support/https_test_server.h"
 #include "support/run_task.h"
@@ -88,6 +92,70 @@ TEST_F(FetchContentTest, UntrustedCertificateFails) {
 TEST_F(FetchContentTest, RefusesPlainHttp) {
     EXPECT_EQ(awaitError<ArgumentError>(fetchContent(QUrl("http://127.0.0.1/x"), 10, options)),
               "Content URL must be HTTPS");
+}
+
+// The names of the headers a request carried, in lower case, as the server received them.
+std::set<std::string> headerNames(const QByteArray& head) {
+    std::set<std::string> names;
+    const QList<QByteArray> lines = head.split('\n');
+    for (qsizetype index = 1; index < lines.size(); ++index) {
+        const qsizetype colon = lines[index].indexOf(':');
+        if (colon > 0) names.insert(lines[index].left(colon).trimmed().toLower().toStdString());
+    }
+    return names;
+}
+
+TEST_F(FetchContentTest, ARequestTellsNothingAboutThePlayer) {
+    server->serve("manifest.json", QByteArray("{}"));
+    awaitValue(fetch("manifest.json"));
+    const QByteArray head = server->lastRequestHead("manifest.json");
+    EXPECT_TRUE(head.startsWith("GET /api/manifest.json HTTP/1.1\r\n")) << head.toStdString();
+    EXPECT_EQ(headerNames(head), (std::set<std::string>{"host", "accept-encoding", "connection"}))
+        << head.toStdString();
+}
+
+// A server that sends a byte now and then never pauses long enough for the pause limit; the
+// deadline of the whole download ends it.
+TEST_F(FetchContentTest, ADripFeedFailsAtTheDeadline) {
+    server->serve("drip", HttpsTestServer::Response{.body = QByteArray(2000, 'x'), .dripMs = 50});
+    options.deadline = 1200ms;
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(awaitError<Error>(fetch("drip", 4000)), "Content download timed out");
+    EXPECT_GE(waited.elapsed(), 1200);
+}
+
+TEST_F(FetchContentTest, TheUsualDeadlineGrowsWithTheSizeLimit) {
+    EXPECT_EQ(downloadDeadline(0), 30s);
+    EXPECT_EQ(downloadDeadline(content::kManifestLimit), 94s);
+    EXPECT_EQ(downloadDeadline(content::kPictureLimit), 1054s);
+}
+
+// Text content compresses very well; only the decompressed size counts against the limit, so a
+// large picture from a compressing server arrives whole, and a small compressed body that
+// unpacks past the limit is refused as soon as it does.
+TEST_F(FetchContentTest, CompressedBodiesCountTheirDecompressedBytes) {
+    // Rows of 512 cells in large flat regions, as in the frames of a big animated picture.
+    QByteArray text;
+    for (int row = 0; text.size() < 12 * 1024 * 1024; ++row)
+        text += QByteArray(row % 8 * 8, '0') + QByteArray(512 - row % 8 * 8, '1') + '\n';
+    ASSERT_GE(text.size() / HttpsTestServer::gzipped(text).size(), 200);
+    options.timeout = 10s;  // the server takes a while to compress 12 MB before it answers
+    server->serve("big.pix", HttpsTestServer::Response{.body = text, .gzip = true});
+    EXPECT_EQ(awaitValue(fetch("big.pix", content::kPictureLimit)), text);
+    const QByteArray head = server->lastRequestHead("big.pix");
+    EXPECT_TRUE(head.contains("Accept-Encoding: gzip")) << head.toStdString();
+
+    EXPECT_EQ(awaitError<Error>(fetch("big.pix", 1024 * 1024)), "Content is too large");
+
+    server->serve("cut.pix", HttpsTestServer::Response{
+                                 .body = text, .declareLength = false, .cutAfter = 2000, .gzip = true});
+    EXPECT_EQ(awaitError<Error>(fetch("cut.pix", content::kPictureLimit)), "Content download failed");
+}
+
+TEST_F(FetchContentTest, ABodyCutShortFails) {
+    server->serve("cut", HttpsTestServer::Response{.body = QByteArray(100, 'x'), .cutAfter = 50});
+    EXPECT_EQ(awaitError<Error>(fetch("cut")), "Content download failed");
 }
 
 TEST_F(FetchContentTest, DeadServerFails) {

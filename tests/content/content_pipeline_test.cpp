@@ -5,15 +5,18 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "content_tool.h"
+#include "support/files.h"
 
 namespace tinterra {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using testing::folderSnapshot;
 using testing::runTool;
 
 void writeText(const QString& path, const QByteArray& text) {
@@ -323,6 +326,87 @@ TEST_F(ContentPipelineTest, ValidateReportsTheFirstProblemWithItsPath) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out.toStdString(), (out + "/" + c.path + ": " + c.message + "\n").toStdString());
     }
+}
+
+// A build reads only inside its source folder, moves its output into place only when all of it
+// passed the checks, and never changes a batch already published. Each refusal leaves the
+// published folder exactly as it was.
+TEST_F(ContentPipelineTest, RefusalsLeaveThePublishedFolderAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+        QString expected;
+    };
+    const QString first = "/2026-01-01-first/";
+    const auto describeFirst = [&](const QString& pix) {
+        writeJson(src + first + "description.json", {{"pictures", {{{"pix", pix.toStdString()}}}}});
+    };
+    const std::vector<Case> cases = {
+        {"picture above the source folder",
+         [&] {
+             writeText(dir->filePath("outside.pix"), kLeaf);
+             describeFirst("../../outside.pix");
+         },
+         "outside.pix: the file is outside the source folder"},
+        {"picture by absolute path",
+         [&] {
+             writeText(dir->filePath("outside.pix"), kLeaf);
+             describeFirst(dir->filePath("outside.pix"));
+         },
+         "outside.pix: the file is outside the source folder"},
+        {"link out of the source folder",
+         [&] {
+             writeText(dir->filePath("outside.pix"), kLeaf);
+             ASSERT_TRUE(QFile::link(dir->filePath("outside.pix"), src + first + "linked.pix"));
+             describeFirst("linked.pix");
+         },
+         "linked.pix: the file is outside the source folder"},
+        {"a rule across batches found after both were built",
+         [&] {
+             writeJson(src + first + "description.json",
+                       {{"pictures", {{{"pix", "leaf.pix"}, {"replacesId", "blink"}}}}});
+         },
+         "/src: Cyclic picture replacement"},
+        {"a published batch changed",
+         [&] { writeText(src + first + "leaf.pix", QByteArray(kLeaf).replace("title Leaf", "title Leafy")); },
+         "batches/2026-01-01-first/batch.json: batch is already published with other content; publish the "
+         "change as a new batch"},
+        {"a published picture changed",
+         [&] { writeText(src + first + "leaf.pix", QByteArray(kLeaf).replace("2112", "2110")); },
+         "batches/2026-01-01-first/leaf/image.pix: batch is already published with other content; publish "
+         "the change as a new batch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshSources();
+        ASSERT_EQ(build().exitCode, 0);
+        writeText(out + "/README.txt", "the publisher's own file");
+        const auto published = folderSnapshot(out);
+        c.breakIt();
+        const auto run = build();
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.trimmed().endsWith(c.expected)) << run.out.toStdString();
+        EXPECT_EQ(folderSnapshot(out), published);
+        EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"batches", "manifest.json", "README.txt"}));
+    }
+}
+
+// A new batch beside published ones: the published files stay byte for byte, thumbnails too.
+TEST_F(ContentPipelineTest, ANewBatchLeavesThePublishedOnesAsTheyWere) {
+    ASSERT_EQ(build().exitCode, 0);
+    const auto published = folderSnapshot(out + "/batches");
+    writeText(
+        src + "/2026-03-01-third/wide.pix",
+        "PIX 1\nid wide\ntitle Wide\ncategory games\nsize 3 1\npalette #FF0000\nframes 1\npar 40\n\n000\n");
+    writeJson(src + "/2026-03-01-third/description.json", {{"pictures", {{{"pix", "wide.pix"}}}}});
+    const auto run = build();
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    auto now = folderSnapshot(out + "/batches");
+    EXPECT_TRUE(now.contains("/2026-03-01-third/batch.json"));
+    std::erase_if(now, [](const auto& entry) { return entry.first.startsWith("/2026-03-01-third/"); });
+    EXPECT_EQ(now, published);
+    EXPECT_EQ(validate().exitCode, 0);
 }
 
 TEST(ContentTool, RejectsWrongArgumentCounts) {

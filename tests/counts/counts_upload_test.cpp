@@ -59,6 +59,22 @@ TEST_F(CountsUploadTest, OnlyNoContentCountsAsAccepted) {
     }
 }
 
+// The collector learns the counts and nothing else: no User-Agent, no language of the child.
+TEST_F(CountsUploadTest, TheRequestCarriesOnlyWhatTheUploadNeeds) {
+    server->serve(testing::collectPath, HttpsTestServer::Response{.status = 204, .body = {}});
+    EXPECT_EQ(upload(), "");
+    const QByteArray head = server->lastRequestHead(testing::collectPath);
+    EXPECT_TRUE(head.startsWith(QByteArray("POST ") + testing::collectPath + " HTTP/1.1\r\n"))
+        << head.toStdString();
+    QStringList names;
+    for (const QByteArray& line : head.split('\n').mid(1))
+        names << QString::fromLatin1(line.left(line.indexOf(':'))).toLower();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"accept-encoding", "connection", "content-length", "content-type", "host"}))
+        << head.toStdString();
+    EXPECT_TRUE(head.contains("Content-Type: application/json; charset=utf-8\r\n"));
+}
+
 TEST_F(CountsUploadTest, ARedirectIsAFailureAndNotFollowed) {
     server->serve(testing::collectPath,
                   HttpsTestServer::Response{

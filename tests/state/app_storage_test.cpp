@@ -99,6 +99,18 @@ TEST_F(SaveFolder, RecoversADamagedSaveFromItsBackup) {
     EXPECT_EQ(changed.count(), 1);
 }
 
+// A save whose unknown section would crash the first write (nesting) or freeze the open (a flood
+// of keys), as text: building such a tree in the test would take as long.
+QByteArray saveWithUnknownSection(const std::string& sectionText) {
+    return QByteArray::fromStdString(R"({"version":1,"sections":{"future":)" + sectionText + "}}");
+}
+
+std::string keyFlood(int keys) {
+    std::string text = "{";
+    for (int key = 0; key < keys; ++key) text += (key ? ",\"k" : "\"k") + std::to_string(key) + "\":0";
+    return text + "}";
+}
+
 TEST_F(SaveFolder, EveryKindOfDamageIsRecoveredOrRefused) {
     Json badProgress = ProgressState{}.toJson();
     badProgress["streak"] = 4;
@@ -126,6 +138,11 @@ TEST_F(SaveFolder, EveryKindOfDamageIsRecoveredOrRefused) {
          "Invalid daily selection"},
         {"daily id empty", saveWith({{"dailySelection", {{"date", "2026-02-03"}, {"id", ""}}}}),
          "Invalid daily selection"},
+        {"unknown section nested 100,000 deep",
+         saveWithUnknownSection("{\"x\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}"),
+         "Unsupported saved data"},
+        {"unknown section with 100,001 keys", saveWithUnknownSection(keyFlood(100'001)),
+         "Unsupported saved data"},
     };
     const QByteArray backup = saveWith({{"settings", settingsSection}});
     for (const Case& c : cases) {

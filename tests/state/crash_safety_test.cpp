@@ -93,6 +93,7 @@ TEST(CrashSafety, AFailingWriteKeepsMemoryAsTheTruthAndTheNextFlushWritesEveryth
               (QStringList{
                   "small write: ok",
                   "large write failed: Could not write " + directory + "/state.json.tmp: File too large",
+                  "temporary file left: no",
                   "status: error",
                   "memory keeps the update: yes",
                   "disk sections: settings",

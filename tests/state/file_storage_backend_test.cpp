@@ -8,16 +8,16 @@
 
 #include "platform/errors.h"
 #include "state/memory_storage_backend.h"
+#include "state/storage_io_error.h"
 #include "support/files.h"
 #include "support/run_task.h"
 
 namespace tinterra {
 namespace {
 
+using testing::awaitValue;
 using testing::readFile;
 using testing::writeFile;
-
-using testing::awaitValue;
 
 class FileStorageBackendTest : public ::testing::Test {
 protected:
@@ -63,6 +63,23 @@ TEST_F(FileStorageBackendTest, ReadsTheBackupWhenTheFileIsMissingAndNeverTheTemp
     awaitValue(backend.write("state.json", "new"));
     EXPECT_EQ(readFile(file), "new");
     EXPECT_EQ(readFile(file + ".bak"), "current");
+}
+
+// Something in the file's place that cannot be read is an error of its own, never "no file":
+// the backup must not stand in for it, since a later write would then replace what is there.
+TEST_F(FileStorageBackendTest, AFileThatCannotBeReadIsAnErrorNotAMissingFile) {
+    writeFile(file + ".bak", "previous");
+    QDir().mkpath(file);
+    try {
+        awaitValue(backend.read("state.json"));
+        ADD_FAILURE() << "read a folder";
+    } catch (const StorageIoError& error) {
+        EXPECT_EQ(std::string(error.what()), "Could not read " + file.toStdString() + ": Is a directory");
+    }
+    QFile::remove(file + ".bak");
+    QDir().mkpath(file + ".bak");
+    QDir(file).removeRecursively();
+    EXPECT_THROW(awaitValue(backend.readBackup("state.json")), StorageIoError);
 }
 
 TEST_F(FileStorageBackendTest, SetsADamagedFileAsideUnderATimestampedName) {

@@ -21,9 +21,11 @@ struct Result {
     QString output;
 };
 
-Result saveCheck(const QString& directory) {
+Result saveCheck(const QString& directory, bool repair = false) {
     QProcess tool;
-    tool.start(QCoreApplication::applicationDirPath() + "/tinterra-tool", {"save", "check", directory});
+    QStringList arguments{"save", "check"};
+    if (repair) arguments << "--repair";
+    tool.start(QCoreApplication::applicationDirPath() + "/tinterra-tool", arguments << directory);
     if (!tool.waitForFinished(20000)) return {-1, "did not finish"};
     return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput())};
 }
@@ -47,6 +49,7 @@ TEST(SaveCheckCommand, SummarisesCleanAndRecoveredSavesAndReportsErrors) {
     const QString folder = temporary.path() + "/player";
 
     EXPECT_EQ(saveCheck(folder).output, "ok: 0 pictures (0 finished), streak 0, clean\n");
+    EXPECT_FALSE(QDir(folder).exists()) << "looking makes nothing";
 
     writeFile(folder + "/state.json", saveWithProgress(4));
     Result result = saveCheck(folder);
@@ -56,6 +59,12 @@ TEST(SaveCheckCommand, SummarisesCleanAndRecoveredSavesAndReportsErrors) {
     writeFile(folder + "/state.json.bak", saveWithProgress(5));
     writeFile(folder + "/state.json", R"({"version":2,"sections":{}})");
     result = saveCheck(folder);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output,
+              "ok: 3 pictures (2 finished), streak 5, damaged: backup usable, nothing changed (--repair "
+              "restores it)\n");
+    EXPECT_EQ(QDir(folder).entryList({"state.json.corrupt-*"}, QDir::Files).size(), 0);
+    result = saveCheck(folder, true);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output, "ok: 3 pictures (2 finished), streak 5, recovered from backup\n");
     EXPECT_EQ(QDir(folder).entryList({"state.json.corrupt-*"}, QDir::Files).size(), 1);

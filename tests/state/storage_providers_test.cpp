@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/method_channel.h"
@@ -9,6 +11,7 @@
 #include "scripted_backend.h"
 #include "state/file_storage_backend.h"
 #include "state/platform_channel.h"
+#include "state/storage_lock.h"
 #include "support/run_task.h"
 
 namespace tinterra {
@@ -72,6 +75,25 @@ TEST(OpenNativeStorage, OpensTheSaveInTheTinterraFolderOfTheDataDirectory) {
     storage->update("settings", {{"sparkle", true}, {"numbers", true}, {"language", nullptr}});
     awaitValue(storage->flush());
     EXPECT_TRUE(QFile::exists(data.path() + "/tinterra/state.json"));
+}
+
+// A child double-clicking twice: the second copy is refused before it reads or writes anything.
+TEST(OpenNativeStorage, ASecondCopyOnTheSameFolderIsRefused) {
+    QTemporaryDir data;
+    NativeSide native([&] { return QVariant(data.path()); });
+    const auto first = awaitValue(openNativeStorage());
+    first->update("settings", {{"sparkle", true}, {"numbers", true}, {"language", nullptr}});
+    awaitValue(first->flush());
+    QFile save(data.path() + "/tinterra/state.json");
+    ASSERT_TRUE(save.open(QIODevice::ReadOnly));
+    const QByteArray before = save.readAll();
+
+    EXPECT_EQ(testing::messageOf<StorageLockedError>([] { awaitValue(openNativeStorage()); }),
+              "Tinterra is already open.");
+    save.seek(0);
+    EXPECT_EQ(save.readAll(), before);
+    EXPECT_EQ(QDir(data.path() + "/tinterra").entryList(QDir::Files),
+              (QStringList{"state.json", StorageLock::fileName}));
 }
 
 TEST(OpenNativeStorage, FailsWithoutAUsableDataDirectory) {

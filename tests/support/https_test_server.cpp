@@ -1,12 +1,29 @@
 #include "support/https_test_server.h"
 
+#include <zlib.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
+#include <QTimer>
 
 namespace tinterra::testing {
+
+QByteArray HttpsTestServer::gzipped(const QByteArray& body) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);  // +16: gzip
+    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(body.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
+    stream.avail_in = static_cast<uInt>(body.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(static_cast<qsizetype>(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
 
 std::unique_ptr<HttpsTestServer> HttpsTestServer::start(QString* problem) {
     std::unique_ptr<HttpsTestServer> result(new HttpsTestServer);
@@ -80,11 +97,13 @@ void HttpsTestServer::onConnection() {
         connect(socket, &QSslSocket::readyRead, this, [this, socket, request] {
             request->append(socket->readAll());
             if (!request->contains("\r\n\r\n")) return;
-            const QList<QByteArray> line = request->left(request->indexOf("\r\n")).split(' ');
+            const QByteArray head = request->left(request->indexOf("\r\n\r\n"));
+            const QList<QByteArray> line = head.left(head.indexOf("\r\n")).split(' ');
             request->clear();
             QString path = line.size() >= 2 ? QString::fromUtf8(line[1]) : QString();
             if (path.startsWith("/api/")) path = path.mid(5);
             counts[path] += 1;
+            heads[path] = head;
             respond(socket, path);
         });
         connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
@@ -94,21 +113,42 @@ void HttpsTestServer::onConnection() {
 
 void HttpsTestServer::respond(QSslSocket* socket, const QString& path) {
     const Response response = routes.value(path, Response{.status = 404, .body = "not found"});
+    const QByteArray body = response.gzip ? gzipped(response.body) : response.body;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\nConnection: close\r\n";
     if (!response.location.isEmpty()) head += "Location: " + response.location + "\r\n";
+    if (response.gzip) head += "Content-Encoding: gzip\r\n";
     if (response.declareLength) {
-        const qint64 length = response.declaredLength >= 0 ? response.declaredLength : response.body.size();
+        const qint64 length = response.declaredLength >= 0 ? response.declaredLength : body.size();
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     }
     head += "\r\n";
     socket->write(head);
     if (response.stallAfter >= 0) {
-        socket->write(response.body.left(response.stallAfter));
+        socket->write(body.left(response.stallAfter));
         hanging.append(socket);
         return;
     }
-    socket->write(response.body);
+    if (response.dripMs > 0) {
+        hanging.append(socket);
+        drip(socket, body, response.dripMs);
+        return;
+    }
+    socket->write(response.cutAfter >= 0 ? body.left(response.cutAfter) : body);
     socket->disconnectFromHost();
+}
+
+void HttpsTestServer::drip(QSslSocket* socket, QByteArray body, int intervalMs) {
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+        if (*sent >= body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(body.mid((*sent)++, 1));
+    });
+    timer->start(intervalMs);
 }
 
 }  // namespace tinterra::testing

@@ -11,7 +11,8 @@
 namespace tinterra::testing {
 
 // A real HTTPS server on loopback with a certificate made for this run by the openssl command.
-// It serves fixed responses by path and can misbehave on request; every request is counted.
+// It serves fixed responses by path and can misbehave on request (stall, drip, cut the body
+// short, compress it); every request is counted and its head kept.
 class HttpsTestServer : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +23,9 @@ public:
         qint64 declaredLength = -1;  // overrides the body's length in the header when set
         QByteArray location{};       // a Location header for redirects
         qint64 stallAfter = -1;      // send only this many body bytes, then hang
+        qint64 cutAfter = -1;        // send only this many body bytes, then close the connection
+        int dripMs = 0;              // send the body one byte at a time, this many ms apart
+        bool gzip = false;           // send the body gzip-compressed ("Content-Encoding: gzip")
     };
 
     // Starts listening on 127.0.0.1; returns null (with the reason in `problem`) when the
@@ -36,8 +40,13 @@ public:
     void remove(const QString& path) { routes.remove(path); }
 
     int hits(const QString& path) const { return counts.value(path); }
+    // The request line and headers of the last request for `path`, as received.
+    QByteArray lastRequestHead(const QString& path) const { return heads.value(path); }
     int totalHits() const;
     void resetHits() { counts.clear(); }
+
+    // The bytes a `gzip` response sends for `body`.
+    static QByteArray gzipped(const QByteArray& body);
 
     // "https://127.0.0.1:<port>/api/"
     QString baseUrl() const;
@@ -48,12 +57,14 @@ private:
     HttpsTestServer() = default;
     void onConnection();
     void respond(QSslSocket* socket, const QString& path);
+    void drip(QSslSocket* socket, QByteArray body, int intervalMs);
 
     QTemporaryDir dir;
     QSslServer server;
     QList<QSslCertificate> certificate;
     QMap<QString, Response> routes;
     QMap<QString, int> counts;
+    QMap<QString, QByteArray> heads;
     QList<QSslSocket*> hanging;
 };
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -114,6 +115,22 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     if (!out) fail(path, "cannot write the file");
 }
 
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return std::move(content).str();
+}
+
+// The files a build reads must lie inside the source folder, links resolved: a description
+// cannot make the tool publish whatever else the machine holds.
+fs::path confined(const fs::path& root, const fs::path& path) {
+    const fs::path resolved = fs::weakly_canonical(path);
+    const fs::path inside = resolved.lexically_relative(root);
+    if (inside.empty() || *inside.begin() == "..") fail(path, "the file is outside the source folder");
+    return resolved;
+}
+
 Json readDescription(const fs::path& path) {
     const FileText content = readUtf8File(path.string());
     if (!content.text) fail(path, content.problem);
@@ -168,8 +185,62 @@ PictureMeta buildPicture(const fs::path& source, const std::string& batchId, con
     return meta;
 }
 
+// A folder inside OUT that a build writes into; whatever is left of it goes when the build ends,
+// however it ends.
+class StagingFolder {
+public:
+    explicit StagingFolder(const fs::path& out) {
+        std::random_device random;
+        path = out / (".content-build-" + std::to_string(random()));
+        fs::create_directories(path);
+    }
+    ~StagingFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+
+    fs::path path;
+};
+
+// A batch once in OUT is published: players hold it, and the game refuses a manifest whose batch
+// changed for good. The new build of it must have the same record file and pictures; it then
+// keeps the published folder byte for byte (thumbnails too).
+void keepPublished(const fs::path& published, const fs::path& staged,
+                   const std::vector<PictureMeta>& pictures) {
+    const auto same = [&](const fs::path& relative) {
+        return fs::is_regular_file(published / relative) &&
+               readBytes(published / relative) == readBytes(staged / relative);
+    };
+    const char* refusal = "batch is already published with other content; publish the change as a new batch";
+    if (!same("batch.json")) fail(published / "batch.json", refusal);
+    for (const PictureMeta& meta : pictures) {
+        const fs::path pix = fs::path(meta.id) / content::kPictureFile;
+        if (!same(pix)) fail(published / pix, refusal);
+    }
+    fs::remove_all(staged);
+    fs::copy(published, staged, fs::copy_options::recursive);
+}
+
+// Moves the staged batches and manifest into OUT: the batches folder by two renames, the
+// manifest by one that replaces it.
+void moveIntoPlace(const fs::path& staging, const fs::path& out) {
+    const fs::path previous = staging / "previous-batches";
+    const bool hadBatches = fs::exists(out / "batches");
+    if (hadBatches) fs::rename(out / "batches", previous);
+    try {
+        fs::rename(staging / "batches", out / "batches");
+    } catch (...) {
+        if (hadBatches) fs::rename(previous, out / "batches");
+        throw;
+    }
+    fs::rename(staging / content::kManifestPath, out / content::kManifestPath);
+}
+
 int build(const fs::path& source, const fs::path& out) {
     if (!fs::is_directory(source)) fail(source, "not a folder");
+    const fs::path sourceRoot = fs::canonical(source);
     std::vector<std::string> batchIds;
     for (const auto& item : fs::directory_iterator(source)) {
         if (item.is_directory() && fs::exists(item.path() / "description.json"))
@@ -179,27 +250,33 @@ int build(const fs::path& source, const fs::path& out) {
     // Newest first, as the game lists them.
     std::sort(batchIds.rbegin(), batchIds.rend());
 
-    // A fresh build replaces what an earlier one wrote; nothing else in OUT is touched.
-    fs::remove_all(out / "batches");
-    fs::remove(out / content::kManifestPath);
+    // Everything is built into a staging folder and moves into place only once all of it passed
+    // the game's own checks: a failed build leaves OUT as it was. Nothing else in OUT is touched.
+    fs::create_directories(out);
+    const StagingFolder staging(out);
     Json entries = Json::array();
+    content::BatchMap batches;
+    std::map<std::string, std::vector<PictureMeta>> built;
     std::set<std::string> seen;
     std::size_t total = 0;
     for (const std::string& batchId : batchIds) {
         const fs::path folder = source / batchId;
         if (!content::safeContentId(batchId)) fail(folder, "batch folder name is not a safe content id");
-        const Json description = readDescription(folder / "description.json");
-        const fs::path target = out / "batches" / batchId;
+        const Json description = readDescription(confined(sourceRoot, folder / "description.json"));
+        const fs::path target = staging.path / "batches" / batchId;
         fs::create_directories(target);
         Json pictures = Json::array();
         for (const Json& entry : description["pictures"]) {
             if (!entry.is_object() || !entry.contains("pix") || !entry["pix"].is_string())
                 fail(folder / "description.json", "every picture needs a \"pix\" file name");
-            const fs::path pix = folder / entry["pix"].get<std::string>();
+            const fs::path pix = confined(sourceRoot, folder / entry["pix"].get<std::string>());
             const PictureMeta meta = buildPicture(pix, batchId, entry, target);
-            if (!seen.insert(meta.id).second) fail(pix, "picture id \"" + meta.id + "\" is used twice");
+            if (!seen.insert(content::foldedId(meta.id)).second)
+                fail(pix, "picture id \"" + meta.id + "\" is used twice");
             pictures.push_back(meta.toJson());
+            built[batchId].push_back(meta);
         }
+        Json batch{{"id", batchId}, {"count", pictures.size()}, {"pictures", pictures}};
         const std::string batchText =
             listPerLine({{"id", batchId}, {"count", pictures.size()}}, "pictures", pictures);
         writeFile(target / "batch.json", batchText);
@@ -207,9 +284,22 @@ int build(const fs::path& source, const fs::path& out) {
             QCryptographicHash::hash(QByteArray::fromStdString(batchText), QCryptographicHash::Sha256)
                 .toHex();
         entries.push_back({{"id", batchId}, {"count", pictures.size()}, {"sha", sha.toStdString()}});
+        batches.emplace(batchId, std::move(batch));
         total += pictures.size();
     }
-    writeFile(out / content::kManifestPath, listPerLine({{"version", 1}}, "batches", entries));
+    const Json manifest{{"version", 1}, {"batches", entries}};
+    try {
+        content::decodeContent(manifest, batches);  // what spans batches: ids, replacements, limits
+    } catch (const FormatError& error) {
+        fail(source, error.what());
+    }
+    for (const std::string& batchId : batchIds) {
+        const fs::path published = out / "batches" / batchId;
+        if (fs::exists(published))
+            keepPublished(published, staging.path / "batches" / batchId, built[batchId]);
+    }
+    writeFile(staging.path / content::kManifestPath, listPerLine({{"version", 1}}, "batches", entries));
+    moveIntoPlace(staging.path, out);
     std::cout << "built: " << batchIds.size() << " batches, " << total << " pictures\n";
     return 0;
 }

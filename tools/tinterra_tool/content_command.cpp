@@ -67,6 +67,14 @@ T finish(QCoro::Task<T> task) {
     return std::move(*value);
 }
 
+// The folder is the game's data folder and every command writes into it (the kept catalogue,
+// local copies), so the tool takes the folder's lock as the game does.
+QCoro::Task<bool> lockFolder(std::shared_ptr<FileStorageBackend> backend) {
+    auto locking = backend->lock();
+    co_await std::move(locking);
+    co_return true;
+}
+
 int refresh(CdnCatalogueSource& source) {
     try {
         const CataloguePtr loaded = finish(source.loadCatalogue());
@@ -150,9 +158,10 @@ int runContent(const std::vector<std::string>& given) {
         }
     }
     std::shared_ptr<CdnCatalogueSource> source;
+    const auto backend = std::make_shared<FileStorageBackend>(QString::fromStdString(args[2]) + "/tinterra");
     try {
-        auto backend = std::make_shared<FileStorageBackend>(QString::fromStdString(args[2]) + "/tinterra");
         source = CdnCatalogueSource::create(backend, {args[1], nullptr, contentFetcher(options)});
+        finish(lockFolder(backend));
     } catch (...) {
         std::cout << "error: " << describeCurrentError() << '\n';
         return 1;

@@ -5,6 +5,8 @@
 //                                    completed write print its number n on a line
 //   state_save_writer fsize DIR      with a file-size limit: a small write that succeeds, a
 //                                    large one that fails, then the limit lifted and a flush
+//   state_save_writer hold DIR       take the folder's lock as the game does, open the save,
+//                                    print "locked" (or the error) and keep running
 #include <qcoro/qcorotask.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -78,6 +80,7 @@ QCoro::Task<int> writeBeyondLimit(QString directory) {
     } catch (const std::exception& error) {
         say(std::string("large write failed: ") + error.what());
     }
+    say("temporary file left: " + std::string(QFile::exists(directory + "/state.json.tmp") ? "yes" : "no"));
     say("status: " + std::string(storage->status().isError() ? "error" : "not an error"));
     say("memory keeps the update: " + std::string(storage->section("progress") == big ? "yes" : "no"));
     say("disk sections: " + diskSections(directory));
@@ -91,13 +94,24 @@ QCoro::Task<int> writeBeyondLimit(QString directory) {
     co_return 0;
 }
 
+QCoro::Task<int> holdTheFolder(QString directory) {
+    static std::shared_ptr<AppStorage> held;  // for the rest of the process
+    auto backend = std::make_shared<FileStorageBackend>(directory);
+    auto locking = backend->lock();
+    co_await std::move(locking);
+    auto opening = AppStorage::open(backend);
+    held = co_await std::move(opening);
+    say("locked");
+    co_return -1;
+}
+
 }  // namespace
 }  // namespace tinterra
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 3) {
-        std::cerr << "usage: state_save_writer loop|fsize DIR\n";
+        std::cerr << "usage: state_save_writer loop|fsize|hold DIR\n";
         return 2;
     }
     const std::string mode = argv[1];
@@ -107,6 +121,8 @@ int main(int argc, char** argv) {
         try {
             if (mode == "loop") {
                 status = co_await tinterra::writeForever(directory);
+            } else if (mode == "hold") {
+                if (co_await tinterra::holdTheFolder(directory) < 0) co_return;  // runs until killed
             } else {
                 status = co_await tinterra::writeBeyondLimit(directory);
             }
