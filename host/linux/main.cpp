@@ -10,6 +10,7 @@
 #include "app/theme.h"
 #include "main/app_entry.h"
 #include "native/font_configuration.h"
+#include "native/image_actions.h"
 #include "native/platform_channel_handler.h"
 #include "platform/first_frame_notifier.h"
 #include "platform/first_frame_report.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     }
 
     // The desktop answers the game's native requests (data folder, image actions).
+    tinterra::native::addImageActions();
     tinterra::native::registerPlatformChannel();
     tinterra_main(&window);
     window.show();
