@@ -13,12 +13,13 @@
 
 namespace tinterra {
 
-QCoro::Task<void> exportPicture(QWidget* context, StateContainer& container, FrameSource& frames,
-                                PicturePtr picture, QString pictureId, bool share) {
-    QPointer<QWidget> control(context);
-    QPointer<StateContainer> state(&container);
-    QPointer<FrameSource> frameSource(&frames);
-    const GameLocalizations messages = container.read(localizationsProvider);
+namespace {
+
+// The export itself, holding only guarded pointers across its waits.
+QCoro::Task<void> runExport(QPointer<QWidget> control, QPointer<StateContainer> state,
+                            QPointer<FrameSource> frameSource, PicturePtr picture, QString pictureId,
+                            bool share) {
+    const GameLocalizations messages = state->read(localizationsProvider);
     const QString title = messages.picture(pictureId.toStdString(), QString::fromStdString(picture->title));
     const QString shareLabel = messages.text("picture_export.share");
     const std::optional<QVariantList> anchor = anchorOf(control);
@@ -39,6 +40,13 @@ QCoro::Task<void> exportPicture(QWidget* context, StateContainer& container, Fra
     }
     if (!message || !control || !state || !frameSource) co_return;
     showSnackBar(control, *frameSource, state->read(localizationsProvider).text(message));
+}
+
+}  // namespace
+
+QCoro::Task<void> exportPicture(QWidget* context, StateContainer& container, FrameSource& frames,
+                                PicturePtr picture, QString pictureId, bool share) {
+    return runExport(context, &container, &frames, std::move(picture), std::move(pictureId), share);
 }
 
 QString savePictureLabel(const GameLocalizations& messages) {

@@ -255,17 +255,31 @@ void PrintOptions::fitPreviewHeight() {
     previewArea->setFixedHeight(std::clamp(wanted, look.previewMin, look.previewMax));
 }
 
+namespace {
+
+QCoro::Task<void> untilClosed(Completion<void> closed) {
+    co_await closed;
+}
+
+}  // namespace
+
 QCoro::Task<void> showPicturePrintOptions(QWidget* context, StateContainer& container, FrameSource& frames,
                                           PicturePtr picture, QString pictureId, bool finished) {
-    if (!context || !picture) co_return;
-    auto* options = new PrintOptions(container, frames, std::move(picture), std::move(pictureId), finished);
-    ModalSheet* sheet = showModalSheet(context, frames, options, options->chipOf(options->mode()));
-    if (!sheet) co_return;
     Completion<void> closed;
-    QObject::connect(sheet, &ModalOverlay::dismissed, options, &PrintOptions::close);
-    QObject::connect(sheet, &ModalOverlay::dismissed, sheet, [closed]() mutable { closed.complete(); });
-    QObject::connect(sheet, &QObject::destroyed, [closed]() mutable { closed.complete(); });
-    co_await closed;
+    ModalSheet* sheet = nullptr;
+    if (context && picture) {
+        auto* options =
+            new PrintOptions(container, frames, std::move(picture), std::move(pictureId), finished);
+        sheet = showModalSheet(context, frames, options, options->chipOf(options->mode()));
+        if (sheet) {
+            QObject::connect(sheet, &ModalOverlay::dismissed, options, &PrintOptions::close);
+            QObject::connect(sheet, &ModalOverlay::dismissed, sheet,
+                             [closed]() mutable { closed.complete(); });
+            QObject::connect(sheet, &QObject::destroyed, [closed]() mutable { closed.complete(); });
+        }
+    }
+    if (!sheet) closed.complete();
+    return untilClosed(closed);
 }
 
 }  // namespace tinterra
