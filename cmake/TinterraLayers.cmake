@@ -11,6 +11,7 @@ set(TINTERRA_LAYERS
   archive     # finished pictures' images
   overlays    # dialogs, sheets, snack bar
   controls    # common controls, picture tile
+  export      # save, share and print a picture
   language    # language choice
   privacy     # grown-ups dialog
   canvas      # grid painter, effects, palette bar, gestures

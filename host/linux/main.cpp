@@ -12,6 +12,7 @@
 #include "app/theme.h"
 #include "main/app_entry.h"
 #include "native/font_configuration.h"
+#include "native/image_actions.h"
 #include "native/platform_channel_handler.h"
 #include "platform/first_frame_notifier.h"
 #include "platform/first_frame_report.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     }
 
     // The desktop answers the game's native requests (data folder, image actions).
+    tinterra::native::addImageActions();
     tinterra::native::registerPlatformChannel();
     // TINTERRA_START_ROUTE opens a route directly (tests and demonstrations open a picture).
     const QByteArray startRoute = qgetenv("TINTERRA_START_ROUTE");

@@ -16,6 +16,7 @@
 #include "canvas/palette_bar.h"
 #include "catalogue/daily_picture.h"
 #include "controls/load_problem.h"
+#include "export/print_options.h"
 #include "game/grid_model.h"
 #include "game/paint_controller.h"
 #include "game/view_transform.h"
@@ -35,14 +36,6 @@
 #include "state/settings_store.h"
 
 namespace tinterra {
-
-namespace {
-
-QCoro::Task<void> noPrintOptions(QWidget*, PicturePtr, QString, bool) {
-    co_return;
-}
-
-}  // namespace
 
 // The finish: record it (also when the screen is left meanwhile, so no finished painting is
 // lost), start archiving its image, let the finishing effects play, then show the complete
@@ -91,7 +84,10 @@ PaintBody::PaintBody(StateContainer& stateContainer, Router& appRouter, FrameSou
       sprites(std::move(loadedSprites)),
       analytics(std::move(session)),
       look(std::move(style)) {
-    printOptions = noPrintOptions;
+    printOptions = [this](QWidget* context, PicturePtr shown, QString shownId, bool finished) {
+        return showPicturePrintOptions(context, container, frames, std::move(shown), std::move(shownId),
+                                       finished);
+    };
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     QPalette colours = QWidget::palette();

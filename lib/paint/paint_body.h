@@ -50,7 +50,7 @@ class PaintBody : public QWidget {
     Q_OBJECT
 
 public:
-    // Opens the print options for a picture; the options are not part of the game yet.
+    // Opens the print options for a picture: the game's own sheet unless a test puts another.
     using PrintOptions =
         std::function<QCoro::Task<void>(QWidget* context, PicturePtr picture, QString id, bool finished)>;
 

@@ -6,9 +6,14 @@
 #include "controls/big_button.h"
 #include "controls/load_problem.h"
 #include "controls/pill.h"
+#include "export/mode_chip.h"
+#include "export/print_options.h"
 #include "game/view_transform.h"
+#include "overlays/modal_overlay.h"
 #include "overlays/text_button.h"
+#include "paint/round_tool.h"
 #include "paint/save_banner.h"
+#include "paint/tools_column.h"
 #include "paint_fixture.h"
 #include "state/scripted_backend.h"
 #include "state/settings_store.h"
@@ -250,6 +255,27 @@ TEST_F(PaintFixture, LeavingRightAfterTheLastCellRecordsTheFinishAndStaysOnTheNe
 }
 
 // ---- back ----
+
+TEST_F(PaintFixture, ThePrintToolOpensThePrintOptionsWithTheFinishedPictureOnlyOnceFinished) {
+    for (const bool finishedBefore : {false, true}) {
+        SCOPED_TRACE(finishedBefore ? "finished before" : "never finished");
+        PictureProgress record = recordWith(2);
+        if (finishedBefore) record.timesFinished = 1;
+        saveRecord(record);
+        open();
+        body().toolsColumn()->tool(ToolsColumn::print)->click();
+        settleEvents();
+        auto* options = screen->window()->findChild<PrintOptions*>();
+        ASSERT_NE(options, nullptr);
+        QStringList chips;
+        for (const auto& [mode, chip] : options->chips()) chips << chip->text();
+        QStringList expected{"Empty cells", "Numbered cells"};
+        if (finishedBefore) expected << "Finished picture";
+        EXPECT_EQ(chips, expected);
+        delete ModalOverlay::of(options);
+        screen.reset();
+    }
+}
 
 TEST_F(PaintFixture, BackWithNothingToPopGoesToTheLibrary) {
     router->goBranch(2);  // the painting shows outside the router's pages: nothing to pop
