@@ -15,6 +15,7 @@ set(TINTERRA_LAYERS
   privacy     # grown-ups dialog
   canvas      # grid painter, effects, palette bar, gestures
   screens     # the screens
+  finish      # picture view, complete, daily and gallery screens
   main        # entry, storage bootstrap, app root, routes
 )
 
