@@ -7,6 +7,7 @@
 #include "finish/daily_screen.h"
 #include "finish/gallery_screen.h"
 #include "main/app_root.h"
+#include "paint/paint_screen.h"
 #include "platform/first_frame_notifier.h"
 #include "platform/state_container.h"
 #include "screens/library_screen.h"
@@ -40,6 +41,8 @@ QWidget* fullScreenPage(StateContainer& container, Router& router) {
 
 PageBuilder appPageBuilder(StateContainer& container, Router& router, FrameSource& frames) {
     return [&container, &router, &frames](const RouteMatch& match) -> QWidget* {
+        if (match.pattern == QLatin1String(routes::paint))
+            return new PaintScreen(container, router, frames, match.parameter(QStringLiteral("id")));
         if (match.pattern == QLatin1String(routes::complete))
             return new CompleteScreen(container, router, frames, match.parameter(QStringLiteral("id")));
         if (match.fullScreen()) return fullScreenPage(container, router);

@@ -29,8 +29,9 @@
 
 namespace tinterra {
 
-AppRoot::AppRoot(StateContainer& stateContainer, FrameSource& frames, QWidget* parent)
-    : QWidget(parent), container(stateContainer) {
+AppRoot::AppRoot(StateContainer& stateContainer, FrameSource& frames, QWidget* parent,
+                 const QString& initialLocation)
+    : QWidget(parent), container(stateContainer), appRouter(initialLocation) {
     // Started at launch and kept for the whole run, so that screens find them ready and see
     // every change: the catalogue, today's picture, the progress, the archive's catch-up and
     // the save's status. They start before the screens are built, so that the catalogue's
@@ -79,6 +80,7 @@ void AppRoot::resumePainting() {
 }
 
 AppRoot::~AppRoot() {
+    disconnect(qGuiApp, nullptr, this, nullptr);
     if (watchedWindow) watchedWindow->removeEventFilter(this);
     delete view;  // the pages read the router, a member: they go while it is there
 }
