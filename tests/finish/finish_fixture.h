@@ -29,12 +29,6 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace tinterra::testing {
 
-// A text without the bidirectional isolates around its inserted values.
-inline QString plain(QString text) {
-    text.remove(QChar(0x2066)).remove(QChar(0x2067)).remove(QChar(0x2068)).remove(QChar(0x2069));
-    return text;
-}
-
 inline constexpr const char* today = "2026-12-16";
 
 // A record of a picture of `cells` cells; `done` of them painted.
