@@ -69,12 +69,14 @@ void FlyingStars::paintEvent(QPaintEvent*) {
         const double scale = complete::starScale(a);
         painter.scale(scale, scale);
         const QRectF local(-side / 2.0, -side / 2.0, side, side);
-        QRadialGradient glow(QPointF(0, 0), side / 2.0 + starGlowBlur);
+        // The glow fades out within the row's height.
+        const double reach = std::min(side / 2.0 + starGlowBlur, height() / 2.0 / std::max(scale, 0.01));
+        QRadialGradient glow(QPointF(0, 0), reach);
         glow.setColorAt(0, starGlow);
         glow.setColorAt(1, Qt::transparent);
         painter.setPen(Qt::NoPen);
         painter.setBrush(glow);
-        painter.drawEllipse(QPointF(0, 0), side / 2.0 + starGlowBlur, side / 2.0 + starGlowBlur);
+        painter.drawEllipse(QPointF(0, 0), reach, reach);
         painter.setPen(starGold);
         painter.drawText(local, Qt::AlignCenter, star);
         painter.restore();

@@ -72,8 +72,10 @@ void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect frame = frameRect();
-    const QRect glow = frame.adjusted(-frameGlowSpread, -frameGlowSpread, frameGlowSpread, frameGlowSpread);
+    // The glow spreads sideways; above and below it stays inside the box, which the layout
+    // does not widen for it.
     const int margin = SoftShadow::margin(frameGlowBlur);
+    const QRect glow = frame.adjusted(-frameGlowSpread, margin, frameGlowSpread, -margin);
     painter.drawImage(glow.topLeft() - QPoint(margin, margin),
                       SoftShadow::of(glow.size(), frameRadius, frameGlowBlur, frameGlow));
     painter.setPen(Qt::NoPen);
