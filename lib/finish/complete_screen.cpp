@@ -86,11 +86,13 @@ CompleteScreen::CompleteScreen(StateContainer& state, Router& appRouter, FrameSo
         applyPicture();
         applyTexts();
     });
-    container.listen(spritesProvider, this, [this](const AsyncValue<SpritesPtr>& sprites) {
+    const auto applySprites = [this](const AsyncValue<SpritesPtr>& sprites) {
         const SpritesPtr loaded = sprites.hasValue() ? sprites.value() : nullptr;
         box->setSprites(loaded);
         static_cast<EffectsLayer*>(effectsLayer)->setSprites(loaded);
-    });
+    };
+    container.listen(spritesProvider, this, applySprites);
+    applySprites(container.read(spritesProvider));  // listeners hear only later changes
     container.listen(progressProvider, this, retext);
     container.listen(dailyPictureProvider, this, retext);
     container.listen(localizationsProvider, this, retext);
