@@ -60,8 +60,10 @@ void FlyingStars::paintEvent(QPaintEvent*) {
         painter.setFont(iconFont(side));
         painter.setPen(starSlot);
         painter.drawText(box, Qt::AlignCenter, star);
+        // Stars fly in from the reading start: from the right in right-to-left languages.
+        const int order = layoutDirection() == Qt::RightToLeft ? 2 - slot : slot;
         const double a =
-            slot < earned ? (t - complete::starThresholds[static_cast<std::size_t>(slot)]) * starClock : 0;
+            order < earned ? (t - complete::starThresholds[static_cast<std::size_t>(order)]) * starClock : 0;
         if (a <= 0) continue;
         painter.save();
         painter.translate(box.center());
