@@ -17,6 +17,7 @@ set(TINTERRA_LAYERS
   canvas      # grid painter, effects, palette bar, gestures
   paint       # the paint screen and its controls
   screens     # the screens
+  finish      # picture view, complete, daily and gallery screens
   main        # entry, storage bootstrap, app root, routes
 )
 

@@ -57,6 +57,13 @@ WrappedText::WrappedText(const QString& text, const QFont& textFont, qreal lineW
     linesHeight = std::max(linesHeight, metrics.lineSpacing());
 }
 
+qreal WrappedText::naturalWidth() const {
+    qreal widest = 0;
+    for (int i = 0; i < layout->lineCount(); ++i)
+        widest = std::max(widest, layout->lineAt(i).naturalTextWidth());
+    return widest;
+}
+
 WrappedText::~WrappedText() = default;
 WrappedText::WrappedText(WrappedText&&) noexcept = default;
 WrappedText& WrappedText::operator=(WrappedText&&) noexcept = default;

@@ -24,6 +24,9 @@ public:
 
     // The height of the lines, at least one line of the font.
     qreal height() const { return linesHeight; }
+    // The width of the widest line as shaped, which can exceed the font's plain advance of the
+    // text (joined scripts, fallback fonts).
+    qreal naturalWidth() const;
     void draw(QPainter& painter, QPointF topLeft) const;
 
 private:

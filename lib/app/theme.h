@@ -394,4 +394,114 @@ inline constexpr QColor floatingButtonSurface = colours::surface;
 inline constexpr int floatingButtonElevation = 6;
 }  // namespace library
 
+// The screens after the last cell: the picture view, the complete screen, the daily tab and the
+// gallery tab with its sheet.
+namespace finish {
+inline constexpr char16_t timerIcon = 0xE425;
+inline constexpr char16_t crossIcon = 0xE5CD;
+inline constexpr char16_t starIcon = 0xE838;
+inline constexpr char16_t forwardIcon = 0xE5C8;
+inline constexpr char16_t replayIcon = 0xE042;
+inline constexpr char16_t brushIcon = 0xE3AE;
+inline constexpr char16_t paletteIcon = 0xE40A;
+inline constexpr char16_t flameIcon = 0xEF55;
+inline constexpr char16_t trophyIcon = 0xEA23;
+inline constexpr char16_t gridIcon = 0xE9B0;
+
+// The picture view's reveal overlay.
+inline constexpr QColor gridLine = hex(0x000000);
+inline constexpr double gridLineAlpha = 0.3;
+inline constexpr QColor numberDark = hex(0x16101F);  // on light palette colours
+inline constexpr QColor numberLight = colours::white;
+inline constexpr double numberAlpha = 0.85;
+inline constexpr double numberLuminance = 0.35;  // above it the number is dark
+inline constexpr double numbersFromCell = 7;     // cells must be larger for numbers
+
+// Cards shared by the three screens: the dark gradient with a faint border.
+inline constexpr QColor cardStart = controls::tileGradientStart;
+inline constexpr QColor cardEnd = controls::tileGradientEnd;
+inline constexpr QColor cardBorder = controls::tileBorder;
+inline constexpr int cardRadius = 20;
+inline constexpr TextStyle cardLabel{12, 600, 0, 0, colours::mutedText};
+
+// The complete screen.
+inline constexpr QColor glowTop = hex(0xB388FF, 56);  // violet at 22 %
+inline constexpr double glowCentreY = -0.4;           // alignment: 20 % of the height above the middle
+inline constexpr double glowRadius = 1.1;
+inline constexpr QColor frameFill = hex(0x1A1424);
+inline constexpr QColor frameGlow = hex(0xB388FF, 64);  // violet at 25 %
+inline constexpr int frameGlowBlur = 40;
+inline constexpr int frameGlowSpread = 2;
+inline constexpr int frameInset = 14;
+inline constexpr int frameRadius = 20;
+inline constexpr int contentMaxWidth = 760;
+inline constexpr int contentSide = 20;
+inline constexpr double boxFraction = 0.36;
+inline constexpr int boxMin = 160;
+inline constexpr int boxMax = 420;
+inline constexpr TextStyle paintedToday{15, 600, 0, 0, colours::mutedText};
+inline constexpr QColor starGold = colours::gold;
+inline constexpr QColor starGlow = hex(0xFFC83D, 179);  // gold at 70 %
+inline constexpr int starGlowBlur = 18;
+inline constexpr QColor starSlot = controls::starEmpty;
+inline constexpr int starSide = 54;
+inline constexpr int starMiddle = 64;
+inline constexpr int starGap = 6;                      // on either side of each slot
+inline constexpr QColor statFill = hex(0xFFFFFF, 15);  // white at 6 %
+inline constexpr int statRadius = 14;
+inline constexpr int statPadding = 12;
+inline constexpr int statIcon = 18;
+inline constexpr int statGap = 10;
+inline constexpr TextStyle statValue{20, 800};
+inline constexpr QColor mistakesMany = colours::coral;
+inline constexpr QColor mistakesFew = colours::teal;
+inline constexpr int mistakesWarnAbove = 3;
+inline constexpr QColor bonusFill = hex(0xFFC83D, 51);  // gold at 20 %
+inline constexpr int bonusIcon = 16;
+inline constexpr TextStyle backLink{15, 700, 0, 0, colours::mutedText};
+inline constexpr double appearRise = 18;
+inline constexpr double appearSpan = 0.14;
+
+inline constexpr std::chrono::milliseconds timeline{3200};
+inline constexpr double confettiAt = 0.3;
+inline constexpr double burstY = 0.3;  // of the screen's height
+inline constexpr QColor burstColour = colours::yellow;
+inline constexpr int burstParticles = 40;
+inline constexpr double burstSpeed = 300;
+inline constexpr double burstLife = 1.2;
+
+// The daily tab.
+inline constexpr int dailyMaxWidth = 680;
+inline constexpr int dailySide = 20;
+inline constexpr int dailyTop = 16;
+inline constexpr int dailyGap = 14;
+inline constexpr int dailyCardPadding = 16;
+inline constexpr int dailyThumbMax = 360;
+inline constexpr int dailyStars = 24;
+inline constexpr int dailyStatIcon = 30;
+inline constexpr TextStyle dailyStatValue{24, 800};
+inline constexpr QColor bonusPill = colours::yellow;
+inline constexpr QColor bonusPillText = colours::background;
+
+// The gallery tab and its sheet.
+inline constexpr int galleryTileMax = 260;
+inline constexpr int galleryGap = 14;
+inline constexpr double galleryTileAspect = 0.78;  // width over height
+inline constexpr int galleryTileStars = 16;
+inline constexpr int galleryTileInset = 10;
+inline constexpr TextStyle galleryTileTitle{14, 700};
+inline constexpr TextStyle galleryTileTime{12, 600, 0, 0, colours::mutedText};
+inline constexpr int totalIcon = 22;
+inline constexpr TextStyle totalValue{22, 800};
+inline constexpr double emptyFraction = 0.55;
+inline constexpr int emptyIcon = 48;
+inline constexpr int emptyButtonWidth = 200;
+inline constexpr int sheetMaxWidth = 600;
+inline constexpr int sheetPadding = 20;
+inline constexpr int sheetStars = 24;
+inline constexpr double sheetPictureFraction = 0.4;
+inline constexpr int sheetPictureMin = 120;
+inline constexpr int sheetPictureMax = 400;
+}  // namespace finish
+
 }  // namespace tinterra::theme

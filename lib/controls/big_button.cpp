@@ -69,7 +69,10 @@ int BigButton::heightForWidth(int width) const {
 
 QSize BigButton::sizeHint() const {
     using namespace theme::controls;
-    qreal width = QFontMetricsF(labelFont()).horizontalAdvance(text()) + 2 * buttonPadding;
+    // Measured as the label is drawn: shaped, on one line.
+    qreal width = WrappedText(text(), labelFont(), QWIDGETSIZE_MAX, 1, Qt::AlignLeading, layoutDirection())
+                      .naturalWidth() +
+                  2 * buttonPadding;
     if (glyph) width += buttonIcon + buttonIconGap;
     const int whole = static_cast<int>(std::ceil(width));
     return {whole, heightForWidth(whole)};
@@ -106,9 +109,11 @@ void BigButton::paintEvent(QPaintEvent*) {
     // Icon and label are centred together; a label that wraps takes all the room there is.
     const QFont font = labelFont();
     const qreal room = labelRoom(box.width());
-    // One pixel of slack so that a label measured to fit is not wrapped by rounding.
-    const qreal labelWidth = std::min(room, std::ceil(QFontMetricsF(font).horizontalAdvance(text())) + 1);
-    const qreal labelHeight = wrappedTextHeight(text(), font, room, unlimitedLines);
+    // The label is laid out once in all the room there is and drawn as laid out, so that the
+    // lines measured are the lines drawn; its width is that of its widest shaped line.
+    const WrappedText label(text(), font, room, unlimitedLines, Qt::AlignHCenter, layoutDirection());
+    const qreal labelWidth = std::min(room, std::ceil(label.naturalWidth()));
+    const qreal labelHeight = label.height();
     const qreal contentWidth = labelWidth + (glyph ? buttonIcon + buttonIconGap : 0);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     qreal x = (box.width() - contentWidth) / 2;
@@ -122,8 +127,8 @@ void BigButton::paintEvent(QPaintEvent*) {
     }
     const qreal labelLeft = rtl ? box.width() - x - labelWidth : x;
     painter.setPen(buttonText.colour);
-    drawWrappedText(painter, QRectF(labelLeft, (box.height() - labelHeight) / 2, labelWidth, labelHeight),
-                    text(), font, unlimitedLines, Qt::AlignHCenter, layoutDirection());
+    // Its lines are centred in the room; that room is centred on the label's place.
+    label.draw(painter, QPointF(labelLeft + (labelWidth - room) / 2, (box.height() - labelHeight) / 2));
 }
 
 }  // namespace tinterra

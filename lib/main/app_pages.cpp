@@ -3,7 +3,9 @@
 #include "app/icon_button.h"
 #include "app/localizations_provider.h"
 #include "app/theme.h"
-#include "app/title_page.h"
+#include "finish/complete_screen.h"
+#include "finish/daily_screen.h"
+#include "finish/gallery_screen.h"
 #include "main/app_root.h"
 #include "paint/paint_screen.h"
 #include "platform/first_frame_notifier.h"
@@ -13,17 +15,6 @@
 namespace tinterra {
 
 namespace {
-
-constexpr std::array<const char*, 3> tabTitleKeys{"shell.library", "shell.daily", "shell.gallery"};
-
-// A tab page that shows its title in the current language.
-QWidget* titlePage(StateContainer& container, const char* titleKey) {
-    auto* page = new TitlePage(container.read(localizationsProvider).text(titleKey));
-    container.listen(localizationsProvider, page, [page, titleKey](const GameLocalizations& messages) {
-        page->setTitle(messages.text(titleKey));
-    });
-    return page;
-}
 
 // A full-screen page whose screen is not part of the game yet: the screen's background and
 // the way back.
@@ -52,13 +43,16 @@ PageBuilder appPageBuilder(StateContainer& container, Router& router, FrameSourc
     return [&container, &router, &frames](const RouteMatch& match) -> QWidget* {
         if (match.pattern == QLatin1String(routes::paint))
             return new PaintScreen(container, router, frames, match.parameter(QStringLiteral("id")));
+        if (match.pattern == QLatin1String(routes::complete))
+            return new CompleteScreen(container, router, frames, match.parameter(QStringLiteral("id")));
         if (match.fullScreen()) return fullScreenPage(container, router);
         if (match.pattern == QLatin1String(routes::library)) {
             auto* library = new LibraryScreen(container, router, frames);
             library->onFirstContentPaint([] { FirstFrameNotifier::instance().libraryPainted(); });
             return library;
         }
-        return titlePage(container, tabTitleKeys.at(match.branch));
+        if (match.pattern == QLatin1String(routes::daily)) return new DailyScreen(container, router, frames);
+        return new GalleryScreen(container, router, frames);
     };
 }
 

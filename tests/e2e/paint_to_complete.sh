@@ -50,10 +50,11 @@ sleep 2.5
 e2e_shot "$shots/after.png"
 
 status=0
-# The complete screen stands where the painting was: no grid in the middle of the window.
-spread=$(convert "$shots/after.png" -crop 600x300+$((window_x + 300))+$((window_y + 200)) +repage \
+# The complete screen stands where the painting was: the tools at the right edge are gone (the
+# complete screen shows its picture in the middle, and only its background at the sides).
+spread=$(convert "$shots/after.png" -crop 60x540+$((window_x + 1210))+$((window_y + 80)) +repage \
   -format '%[fx:standard_deviation]' info:)
-if awk -v s="$spread" 'BEGIN { exit !(s < 0.01) }'; then
+if awk -v s="$spread" 'BEGIN { exit !(s < 0.1) }'; then  # confetti may cross; the tools spread 0.26
   echo "the complete screen replaced the painting"
 else
   echo "FAIL: the painting is still shown 2.5 s after the last cell (spread $spread)"
