@@ -3,7 +3,7 @@
 namespace tinterra {
 
 QCoro::Task<AnalyticsChoice> MemoryAnalyticsPreferences::read() {
-    // QCoro 0.8 moves from a non-const lvalue given to co_return; a const copy keeps the member.
+    // A copy: co_return moves a member out (README, Coroutines).
     const AnalyticsChoice copy = choice;
     co_return copy;
 }

@@ -85,7 +85,6 @@ QCoro::Task<void> AnalyticsSession::initialize(std::shared_ptr<AnalyticsSession>
                 self->dayCounted.reset();
             } else {
                 // Consent is only ever kept by rewriting the choice that was just read.
-                // Tasks are made before they are awaited: GCC 12 mishandles temporaries in co_await.
                 QCoro::Task<void> rewrite = chosen->save(true, self->dayCounted);
                 co_await rewrite;
                 if (self->isDisposed) {

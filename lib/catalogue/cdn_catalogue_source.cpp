@@ -88,7 +88,7 @@ QCoro::Task<CataloguePtr> CdnCatalogueSource::loadCatalogue() {
     co_return co_await std::move(running);
 }
 
-// Every co_return below hands over a fresh value: QCoro's promise moves from a plain lvalue.
+// Every co_return below hands over a fresh value (README, Coroutines).
 QCoro::Task<CataloguePtr> CdnCatalogueSource::firstLoad(std::shared_ptr<CdnCatalogueSource> self) {
     // The shipped pictures and the saved catalogue are read at the same time.
     auto shippedLoad = self->shipped->loadCatalogue();

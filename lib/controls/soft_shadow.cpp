@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -106,9 +107,12 @@ int SoftShadow::margin(int blur) {
     return 3 * boxRadius(blur) + 1;
 }
 
+// The start-up worker draws the tiles' card (and its shadow) while the UI thread paints.
 QImage SoftShadow::of(QSize size, int radius, int blur, const QColor& colour) {
     using Key = std::tuple<int, int, int, int, QRgb>;
+    static std::mutex making;
     static std::map<Key, QImage> made;  // tiles of a list share one size
+    const std::lock_guard lock(making);
     const Key key{size.width(), size.height(), radius, blur, colour.rgba()};
     auto found = made.find(key);
     if (found == made.end()) {

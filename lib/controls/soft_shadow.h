@@ -8,7 +8,8 @@ namespace tinterra {
 
 // The blurred shadow of a rounded rectangle of `size`: an image larger than the rectangle by
 // `margin()` on every side, to be drawn at the rectangle's position minus that margin (plus any
-// offset). `blur` is the blur radius in pixels. Shadows of equal inputs are made once.
+// offset). `blur` is the blur radius in pixels. Shadows of equal inputs are made once, on any
+// thread.
 class SoftShadow {
 public:
     static QImage of(QSize size, int radius, int blur, const QColor& colour);

@@ -44,7 +44,7 @@ std::optional<std::string> formProblem(const std::string& where, const nlohmann:
     return std::nullopt;
 }
 
-std::optional<std::string> entryProblem(const CatalogEntry& english, const nlohmann::json& entry,
+std::optional<std::string> entryProblem(const MessageEntry& english, const nlohmann::json& entry,
                                         const std::string& language) {
     const std::string key = inQuotes(english.key);
     if (!entry.is_object()) return key + ": the entry is not an object";
@@ -101,8 +101,8 @@ const std::vector<std::string>& requiredPluralCategories(std::string_view langua
 
 std::optional<std::string> catalogProblem(const nlohmann::json& map, std::string_view tag) {
     if (!map.is_object()) return std::string("the top level is not an object");
-    const Catalog& english = englishCatalog();
-    for (const CatalogEntry& entry : english.entries()) {
+    const MessageCatalog& english = englishCatalog();
+    for (const MessageEntry& entry : english.entries()) {
         if (!map.contains(entry.key)) return inQuotes(entry.key) + ": the key is missing";
     }
     if (map.size() != english.size()) {
@@ -112,7 +112,7 @@ std::optional<std::string> catalogProblem(const nlohmann::json& map, std::string
     }
     const std::string normalised = normalizeLocale(tag);
     const std::string language = normalised.substr(0, normalised.find('-'));
-    for (const CatalogEntry& entry : english.entries()) {
+    for (const MessageEntry& entry : english.entries()) {
         if (auto problem = entryProblem(entry, map.at(entry.key), language)) return problem;
     }
     return std::nullopt;

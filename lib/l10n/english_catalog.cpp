@@ -5,8 +5,8 @@
 namespace tinterra {
 namespace {
 
-Catalog buildEnglish() {
-    std::vector<CatalogEntry> entries;
+MessageCatalog buildEnglish() {
+    std::vector<MessageEntry> entries;
     entries.reserve(englishRows().size());
     for (const EnglishRow& row : englishRows()) {
         MessageText text;
@@ -17,7 +17,7 @@ Catalog buildEnglish() {
         }
         entries.push_back({row.key, std::move(text), row.description});
     }
-    return Catalog(std::move(entries));
+    return MessageCatalog(std::move(entries));
 }
 
 std::string descriptionOf(const char* key) {
@@ -26,13 +26,13 @@ std::string descriptionOf(const char* key) {
 
 }  // namespace
 
-const Catalog& englishCatalog() {
-    static const Catalog catalog = buildEnglish();
+const MessageCatalog& englishCatalog() {
+    static const MessageCatalog catalog = buildEnglish();
     return catalog;
 }
 
-const Catalog& americanOverrides() {
-    static const Catalog overrides({
+const MessageCatalog& americanOverrides() {
+    static const MessageCatalog overrides({
         {"create_screen.pick_a_photo_choose_how_many_colours_and_paint_it_by_number",
          QStringLiteral("Pick a photo, choose how many colors,\nand paint it by number."),
          descriptionOf("create_screen.pick_a_photo_choose_how_many_colours_and_paint_it_by_number")},
@@ -47,17 +47,17 @@ const Catalog& americanOverrides() {
     return overrides;
 }
 
-const Catalog& americanCatalog() {
-    static const Catalog catalog = englishCatalog().withOverrides(americanOverrides());
+const MessageCatalog& americanCatalog() {
+    static const MessageCatalog catalog = englishCatalog().withOverrides(americanOverrides());
     return catalog;
 }
 
-std::shared_ptr<const Catalog> sharedEnglishCatalog() {
-    return std::shared_ptr<const Catalog>(&englishCatalog(), [](const Catalog*) {});
+std::shared_ptr<const MessageCatalog> sharedEnglishCatalog() {
+    return std::shared_ptr<const MessageCatalog>(&englishCatalog(), [](const MessageCatalog*) {});
 }
 
-std::shared_ptr<const Catalog> sharedAmericanCatalog() {
-    return std::shared_ptr<const Catalog>(&americanCatalog(), [](const Catalog*) {});
+std::shared_ptr<const MessageCatalog> sharedAmericanCatalog() {
+    return std::shared_ptr<const MessageCatalog>(&americanCatalog(), [](const MessageCatalog*) {});
 }
 
 std::string catalogTemplate() {

@@ -3,23 +3,23 @@
 #include <memory>
 #include <string>
 
-#include "l10n/catalog.h"
+#include "l10n/message_catalog.h"
 
 namespace tinterra {
 
 // The built-in catalogue, English with British spelling; its key set is the key set of every
 // catalogue file.
-const Catalog& englishCatalog();
+const MessageCatalog& englishCatalog();
 
 // The built-in catalogues as shared values for GameLocalizations (they live as long as the program).
-std::shared_ptr<const Catalog> sharedEnglishCatalog();
-std::shared_ptr<const Catalog> sharedAmericanCatalog();
+std::shared_ptr<const MessageCatalog> sharedEnglishCatalog();
+std::shared_ptr<const MessageCatalog> sharedAmericanCatalog();
 
 // The four entries that differ in American English.
-const Catalog& americanOverrides();
+const MessageCatalog& americanOverrides();
 
 // The English catalogue with the American entries in place.
-const Catalog& americanCatalog();
+const MessageCatalog& americanCatalog();
 
 // The English catalogue as a catalogue file (UTF-8 JSON), the starting point of a translation.
 std::string catalogTemplate();

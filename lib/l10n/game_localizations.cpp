@@ -147,7 +147,7 @@ private:
     mutable std::unique_ptr<icu::PluralRules> pluralRules;
 };
 
-GameLocalizations::GameLocalizations(std::string localeTag, std::shared_ptr<const Catalog> catalog)
+GameLocalizations::GameLocalizations(std::string localeTag, std::shared_ptr<const MessageCatalog> catalog)
     : tag(std::move(localeTag)),
       messages(std::move(catalog)),
       formatters(std::make_shared<Formatters>(tag)) {}
@@ -157,7 +157,7 @@ GameLocalizations GameLocalizations::english() {
     return shared;
 }
 
-const Catalog& GameLocalizations::fallbackCatalog() const {
+const MessageCatalog& GameLocalizations::fallbackCatalog() const {
     return englishCatalog();
 }
 
@@ -166,6 +166,10 @@ std::string GameLocalizations::pluralCategory(double n) const {
     if (n == 0) return "zero";
     if (n == 1) return "one";
     if (n == 2) return "two";
+    return languageCategory(n);
+}
+
+std::string GameLocalizations::languageCategory(double n) const {
     const icu::PluralRules* rules = formatters->plurals();
     if (!rules) return "other";
     std::string category;
@@ -175,7 +179,7 @@ std::string GameLocalizations::pluralCategory(double n) const {
 
 QString GameLocalizations::text(std::string_view key, const QVariantMap& values,
                                 std::optional<double> count) const {
-    const CatalogEntry* entry = messages->find(key);
+    const MessageEntry* entry = messages->find(key);
     if (entry == nullptr) entry = englishCatalog().find(key);
     const QString keyText = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
     if (entry == nullptr) return keyText;
@@ -192,7 +196,10 @@ QString GameLocalizations::text(std::string_view key, const QVariantMap& values,
                    found != values.end() && isNumber(*found)) {
             n = found->toDouble();
         }
+        // An exact 0, 1 or 2 takes a form of its own where the file gives one; otherwise the
+        // language's rule picks, as for every other count (Czech "2 hvězdy" is "few", not "other").
         auto form = forms.find(pluralCategory(n));
+        if (form == forms.end()) form = forms.find(languageCategory(n));
         if (form == forms.end()) form = forms.find("other");
         if (form == forms.end()) return keyText;
         message = form->second;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "l10n/catalog.h"
+#include "l10n/message_catalog.h"
 
 namespace tinterra {
 
@@ -16,14 +16,14 @@ namespace tinterra {
 class GameLocalizations {
 public:
     // `catalog` must hold texts for `localeTag` ("en" for the English fallback).
-    GameLocalizations(std::string localeTag, std::shared_ptr<const Catalog> catalog);
+    GameLocalizations(std::string localeTag, std::shared_ptr<const MessageCatalog> catalog);
 
     // English (British) messages with English formats, as used where nothing was loaded.
     static GameLocalizations english();
 
     const std::string& localeTag() const { return tag; }
-    const Catalog& catalog() const { return *messages; }
-    const Catalog& fallbackCatalog() const;
+    const MessageCatalog& catalog() const { return *messages; }
+    const MessageCatalog& fallbackCatalog() const;
 
     // The message `key` with its placeholders filled from `values` (numbers are formatted,
     // every value is wrapped in bidirectional isolates). `count` (or a number under "count")
@@ -52,10 +52,13 @@ private:
 
     QString insertValue(const QVariant& value) const;
     QString numberText(const QVariant& value) const;
+    // "zero", "one" or "two" for exactly 0, 1 or 2, else the language's category.
     std::string pluralCategory(double n) const;
+    // The category the language's CLDR rule gives `n`.
+    std::string languageCategory(double n) const;
 
     std::string tag;
-    std::shared_ptr<const Catalog> messages;
+    std::shared_ptr<const MessageCatalog> messages;
     std::shared_ptr<const Formatters> formatters;
 };
 

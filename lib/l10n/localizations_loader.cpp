@@ -28,7 +28,7 @@ GameLocalizations loadGameLocalizations(std::string_view localeTag, const std::f
     if (tag == "en-US") return GameLocalizations(tag, sharedAmericanCatalog());
     const std::optional<nlohmann::json> decoded = readCatalogFile(assetsRoot / "l10n" / (tag + ".json"));
     if (!decoded || !validCatalog(*decoded, tag)) return GameLocalizations::english();
-    return GameLocalizations(tag, std::make_shared<const Catalog>(Catalog::fromJson(*decoded)));
+    return GameLocalizations(tag, std::make_shared<const MessageCatalog>(MessageCatalog::fromJson(*decoded)));
 }
 
 GameLocalizations formatsForLocale(std::string_view localeTag) {

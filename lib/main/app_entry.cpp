@@ -10,9 +10,9 @@
 #include "app/localizations_provider.h"
 #include "app/theme.h"
 #include "l10n/locale_resolution.h"
+#include "main/app_root.h"
 #include "main/startup_warm_up.h"
 #include "main/storage_bootstrap.h"
-#include "main/tinterra_app.h"
 #include "platform/clock.h"
 #include "platform/first_frame_notifier.h"
 #include "platform/frame_ticker.h"
@@ -44,5 +44,5 @@ extern "C" void tinterra_main(QWidget* view) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new StorageBootstrap(
         [] { return openNativeStorage(); },
-        [&frames](StateContainer& container) { return new TinterraApp(container, frames); }, frames, view));
+        [&frames](StateContainer& container) { return new AppRoot(container, frames); }, frames, view));
 }

@@ -4,7 +4,7 @@
 #include "app/localizations_provider.h"
 #include "app/theme.h"
 #include "app/title_page.h"
-#include "main/tinterra_app.h"
+#include "main/app_root.h"
 #include "platform/first_frame_notifier.h"
 #include "platform/state_container.h"
 #include "screens/library_screen.h"

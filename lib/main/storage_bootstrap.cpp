@@ -14,6 +14,7 @@
 #include "l10n/game_localizations.h"
 #include "l10n/locale_resolution.h"
 #include "l10n/localizations_loader.h"
+#include "overlays/window_overlays.h"
 #include "platform/owner_guard.h"
 #include "platform/state_container.h"
 #include "state/storage_providers.h"
@@ -31,8 +32,12 @@ GameLocalizations startupLocalizations() {
 
 }  // namespace
 
-StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSource& frames, QWidget* parent)
-    : QWidget(parent), openStorage(std::move(opener)), buildApp(std::move(appBuilder)) {
+StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSource& frames, QWidget* parent,
+                                   std::vector<Override> overrides)
+    : QWidget(parent),
+      openStorage(std::move(opener)),
+      buildApp(std::move(appBuilder)),
+      containerOverrides(std::move(overrides)) {
     using namespace theme;
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -51,6 +56,14 @@ StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSo
     centre->addStretch(1);
     pages->addWidget(startPage);
     open();
+}
+
+// Whatever reads the container goes before it: the overlays the app opened over the window (a
+// sheet's content reads it, and may reach into the app), then the app.
+StorageBootstrap::~StorageBootstrap() {
+    discardOverlaysOf(window());
+    delete appRoot;
+    delete scope;
 }
 
 void StorageBootstrap::buildFailurePanel() {
@@ -101,20 +114,21 @@ void StorageBootstrap::open() {
     if (current == Stage::opened) return;
     showStage(Stage::opening);
     const int thisAttempt = ++attempt;
-    runGuarded(
-        this,
-        [this, thisAttempt](OwnerGuard guard) -> QCoro::Task<void> {
-            std::shared_ptr<AppStorage> storage = co_await guard(openStorage());
-            if (thisAttempt == attempt) handOver(std::move(storage));
-        },
-        [this, thisAttempt](std::exception_ptr) {
-            if (thisAttempt == attempt) showStage(Stage::failed);
-        });
+    runGuarded(this, [thisAttempt](QPointer<StorageBootstrap> self) -> GuardedTask {
+        try {
+            auto opening = self->openStorage();
+            std::shared_ptr<AppStorage> storage = co_await std::move(opening);
+            if (thisAttempt == self->attempt) self->handOver(std::move(storage));
+        } catch (...) {
+            if (thisAttempt == self->attempt) self->showStage(Stage::failed);
+        }
+    });
 }
 
 void StorageBootstrap::handOver(std::shared_ptr<AppStorage> storage) {
     current = Stage::opened;
-    scope = new StateContainer({appStorageProvider.overrideWithValue(std::move(storage))}, this);
+    containerOverrides.push_back(appStorageProvider.overrideWithValue(std::move(storage)));
+    scope = new StateContainer(std::move(containerOverrides), this);
     appRoot = buildApp(*scope);
     appRoot->setParent(this);
     pages->addWidget(appRoot);

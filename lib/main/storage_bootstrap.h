@@ -5,8 +5,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/frame_ticker.h"
+#include "platform/state_container.h"
 
 class QLabel;
 class QStackedLayout;
@@ -17,12 +19,12 @@ namespace tinterra {
 class AppStorage;
 class FilledButton;
 class ProgressSpinner;
-class StateContainer;
 
 // The first root of the game: opens the save and, once it is open, becomes the state container
 // scope (with the open save as `appStorageProvider`) around the app that `buildApp` makes.
 // While opening it shows a progress indicator; when opening fails, a message and a button to
-// try again. Nothing retries on its own.
+// try again. Nothing retries on its own. The container outlives everything that reads it: the
+// bootstrap deletes the overlays over its window, then the app, then the container.
 class StorageBootstrap : public QWidget {
     Q_OBJECT
 
@@ -30,7 +32,10 @@ public:
     using Opener = std::function<QCoro::Task<std::shared_ptr<AppStorage>>()>;
     using AppBuilder = std::function<QWidget*(StateContainer&)>;
 
-    StorageBootstrap(Opener opener, AppBuilder buildApp, FrameSource& frames, QWidget* parent = nullptr);
+    // `overrides` go into the container besides the open save (tests point it at their services).
+    StorageBootstrap(Opener opener, AppBuilder buildApp, FrameSource& frames, QWidget* parent = nullptr,
+                     std::vector<Override> overrides = {});
+    ~StorageBootstrap() override;
 
     enum class Stage { opening, failed, opened };
     Stage stage() const { return current; }
@@ -56,6 +61,7 @@ private:
 
     Opener openStorage;
     AppBuilder buildApp;
+    std::vector<Override> containerOverrides;
     Stage current = Stage::opening;
     QStackedLayout* pages;
     QWidget* startPage;

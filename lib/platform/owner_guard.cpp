@@ -2,27 +2,21 @@
 
 namespace tinterra {
 
-namespace {
-
-QCoro::Task<void> runFor(QPointer<QObject> owner, std::function<QCoro::Task<void>(OwnerGuard)> body,
-                         std::function<void(std::exception_ptr)> onError) {
-    std::exception_ptr error;
-    try {
-        co_await body(OwnerGuard(owner.data()));
-    } catch (const OwnerGone&) {
-        co_return;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && owner && onError) onError(error);
+void GuardedTask::start(QObject* owner, std::shared_ptr<void> body, Completion<void> done) && {
+    const Handle started = std::exchange(handle, {});
+    promise_type& promise = started.promise();
+    promise.owner = owner;
+    promise.body = std::move(body);
+    promise.done = std::move(done);
+    started.resume();
 }
 
-}  // namespace
-
-void runGuarded(QObject* owner, std::function<QCoro::Task<void>(OwnerGuard)> body,
-                std::function<void(std::exception_ptr)> onError) {
-    if (!owner || !body) return;
-    runFor(QPointer<QObject>(owner), std::move(body), std::move(onError));
+void detail::continueOrStop(GuardedTask::Handle body) {
+    if (body.promise().ownerAlive()) {
+        body.resume();
+    } else {
+        body.destroy();
+    }
 }
 
 }  // namespace tinterra

@@ -16,6 +16,7 @@
 #include "controls/soft_shadow.h"
 #include "language/language_button.h"
 #include "overlays/snack_bar.h"
+#include "platform/owner_guard.h"
 #include "platform/state_container.h"
 #include "screens/library_header.h"
 #include "screens/picture_row.h"
@@ -35,7 +36,7 @@ namespace {
 // The language button's round surface at the screen's floating-button place.
 class FloatingSurface : public QWidget {
 public:
-    FloatingSurface(StateContainer& container, QWidget* parent) : QWidget(parent) {
+    FloatingSurface(StateContainer& container, FrameSource& frames, QWidget* parent) : QWidget(parent) {
         const int margin = SoftShadow::margin(floatingButtonElevation);
         resize(floatingButtonSize + 2 * margin, floatingButtonSize + 2 * margin);
         auto* button = new LanguageButton(container, frames, this);
@@ -73,7 +74,7 @@ LibraryScreen::LibraryScreen(StateContainer& state, Router& appRouter, FrameSour
     palette.setColor(QPalette::Window, theme::colours::background);
     setPalette(palette);
 
-    floating = new FloatingSurface(container, this);
+    floating = new FloatingSurface(container, frames, this);
 
     container.listen(catalogueProvider, this, [this](const auto&) { applyCatalogue(); });
     container.listen(localizationsProvider, this, [this](const auto&) {
@@ -136,23 +137,7 @@ void LibraryScreen::buildContent() {
         column->installEventFilter(this);
         scroller->setContent(column);
         connect(scroller, &ScrollView::offsetChanged, this, [this] { updatePinnedLanguage(); });
-        scroller->setOnRefresh([this]() -> QCoro::Task<void> {
-            QPointer<LibraryScreen> self(this);
-            StateContainer* state = &container;
-            try {
-                auto refreshing = state->read(catalogueSourceProvider)->refreshCatalogue();
-                co_await std::move(refreshing);
-                state->invalidate(catalogueProvider);
-                auto reloading = state->future(catalogueProvider);
-                co_await std::move(reloading);
-            } catch (...) {
-                if (self)
-                    showSnackBar(
-                        self, self->frames,
-                        state->read(localizationsProvider)
-                            .text("library_screen.you_can_keep_painting_offline_pull_down_to_try_again"));
-            }
-        });
+        scroller->setOnRefresh([this] { return refreshCatalogue(); });
         applyRecovery(container.read(storageErrorProvider));
         QTimer::singleShot(0, this, [this] { updatePinnedLanguage(); });
     }
@@ -160,6 +145,22 @@ void LibraryScreen::buildContent() {
                          contentPainted ? std::nullopt : std::optional<int>(0));
     buildBrowsing(*shownCatalogue);
     showResults();
+}
+
+QCoro::Task<void> LibraryScreen::refreshCatalogue() {
+    return guardedTask(this, [](QPointer<LibraryScreen> self) -> GuardedTask {
+        try {
+            auto refreshing = self->container.read(catalogueSourceProvider)->refreshCatalogue();
+            co_await std::move(refreshing);
+            self->container.invalidate(catalogueProvider);
+            auto reloading = self->container.future(catalogueProvider);
+            co_await std::move(reloading);
+        } catch (...) {
+            showSnackBar(self, self->frames,
+                         self->container.read(localizationsProvider)
+                             .text("library_screen.you_can_keep_painting_offline_pull_down_to_try_again"));
+        }
+    });
 }
 
 void LibraryScreen::buildBrowsing(const Catalogue& catalogue) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -58,6 +60,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What pulling the list down does; a failure is told in a snack bar.
+    QCoro::Task<void> refreshCatalogue();
     void applyCatalogue();
     void buildContent();
     void buildBrowsing(const Catalogue& catalogue);

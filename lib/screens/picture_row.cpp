@@ -21,10 +21,15 @@ int titleLineHeight() {
 }
 }  // namespace
 
-PictureRow::PictureRow(StateContainer& state, Router& appRouter, FrameSource& frames, const QString& title,
-                       const std::vector<PictureMeta>& rowPictures, std::optional<std::size_t> firstTiles,
-                       QWidget* parent)
-    : QWidget(parent), container(state), router(appRouter), pictures(rowPictures), heading(title) {
+PictureRow::PictureRow(StateContainer& state, Router& appRouter, FrameSource& frameSource,
+                       const QString& title, const std::vector<PictureMeta>& rowPictures,
+                       std::optional<std::size_t> firstTiles, QWidget* parent)
+    : QWidget(parent),
+      container(state),
+      router(appRouter),
+      frames(frameSource),
+      pictures(rowPictures),
+      heading(title) {
     setAccessibleName(title);
     if (pictures.empty()) {
         setFixedHeight(0);

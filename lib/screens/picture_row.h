@@ -41,6 +41,7 @@ protected:
 private:
     StateContainer& container;
     Router& router;
+    FrameSource& frames;
     std::vector<PictureMeta> pictures;
     QString heading;
     QString count;

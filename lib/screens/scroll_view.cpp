@@ -287,19 +287,17 @@ void ScrollView::refresh() {
     refreshing = true;
     indicator->setSpinning(true);
     settle(refreshHold);
-    auto run = [this](OwnerGuard guard) -> QCoro::Task<void> {
+    runGuarded(this, [](QPointer<ScrollView> self) -> GuardedTask {
         try {
-            auto running = onRefresh();
+            auto running = self->onRefresh();
             co_await std::move(running);
         } catch (...) {
             // The refresh reports its own failures; the list only stops turning.
         }
-        if (!guard.alive()) co_return;
-        refreshing = false;
-        indicator->setSpinning(false);
-        settle(0);
-    };
-    runGuarded(this, run, [](std::exception_ptr) {});
+        self->refreshing = false;
+        self->indicator->setSpinning(false);
+        self->settle(0);
+    });
 }
 
 }  // namespace tinterra

@@ -39,7 +39,6 @@ std::shared_ptr<AppStorage> AppStorage::decode(std::shared_ptr<StorageBackend> b
 }
 
 QCoro::Task<std::shared_ptr<AppStorage>> AppStorage::open(std::shared_ptr<FileStorageBackend> backend) {
-    // Arguments of co_await calls are named variables: GCC 12 mishandles temporaries there.
     const QString key = QString::fromLatin1(saveKey);
     co_await backend->createRoot();
     const std::optional<QByteArray> bytes = co_await backend->read(key);

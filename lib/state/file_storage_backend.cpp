@@ -169,9 +169,6 @@ QString FileStorageBackend::filePath(const QString& key) const {
     return root + QDir::separator() + key;
 }
 
-// GCC 12 may destroy temporaries of a co_await expression twice, so the work is always built
-// in a named variable first.
-
 QCoro::Task<std::optional<QByteArray>> FileStorageBackend::read(QString key) {
     const fs::path file = toPath(filePath(key));
     std::function<std::optional<QByteArray>()> work = [file] {

@@ -13,7 +13,7 @@ QCoro::Task<std::optional<QByteArray>> MemoryStorageBackend::read(QString key) {
     validateStorageKey(key);
     const auto found = stored.find(key);
     if (found == stored.end()) co_return std::nullopt;
-    // A named copy: co_return of anything but a local moves out of it, which would empty the entry.
+    // A copy: co_return moves a member out (README, Coroutines).
     std::optional<QByteArray> copy = found->second;
     co_return copy;
 }

@@ -19,7 +19,6 @@ const Provider<StorageStatus> storageErrorProvider("storageErrorProvider", [](Re
 
 QCoro::Task<std::shared_ptr<AppStorage>> openNativeStorage() {
     const MethodChannel channel(QString::fromLatin1(platformChannelName));
-    // Named arguments only in co_await calls: GCC 12 mishandles temporaries there.
     const QString method = QStringLiteral("dataDirectory");
     const QVariant answer = co_await channel.invokeMethod(method);
     const QString directory = answer.typeId() == QMetaType::QString ? answer.toString() : QString();

@@ -7,6 +7,7 @@
 #include "app/filled_button.h"
 #include "app/progress_spinner.h"
 #include "main/storage_bootstrap.h"
+#include "overlays/modal_sheet.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/state_container.h"
@@ -107,6 +108,47 @@ TEST_F(BootstrapTest, FailsAgainAsOftenAsTheStorageDoes) {
     }
     ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::opened; }));
     EXPECT_EQ(opener.calls, 3);
+}
+
+// Notes, when it goes, whether the container it was built on was still there.
+class ContainerReader : public QWidget {
+public:
+    ContainerReader(StateContainer& container, bool* containerLived)
+        : read(&container), lived(containerLived) {}
+    ~ContainerReader() override { *lived = !read.isNull(); }
+
+private:
+    QPointer<StateContainer> read;
+    bool* lived;
+};
+
+TEST_F(BootstrapTest, TheAppAndTheOverlaysOverTheWindowGoBeforeTheContainer) {
+    for (const bool inHostWindow : {false, true}) {
+        bool appSawContainer = false;
+        bool overlaySawContainer = false;
+        opener.outcomes = {true};
+        opener.calls = 0;
+        auto window = std::make_unique<QWidget>();
+        auto* bootstrap = new StorageBootstrap(
+            [this] { return opener.open(); },
+            [&](StateContainer& container) { return new ContainerReader(container, &appSawContainer); },
+            frames, inHostWindow ? window.get() : nullptr);
+        std::unique_ptr<QWidget> standalone(inHostWindow ? nullptr : bootstrap);
+        bootstrap->window()->resize(640, 480);
+        bootstrap->window()->show();
+        ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::opened; }));
+        // A sheet over the window, whose content reads the container (as the language list does).
+        ASSERT_NE(showModalSheet(bootstrap->app(),
+                                 new ContainerReader(*bootstrap->container(), &overlaySawContainer), nullptr,
+                                 frames),
+                  nullptr);
+        ASSERT_EQ(bootstrap->app()->window()->findChildren<ModalSheet*>().size(), 1u);
+
+        window.reset();
+        standalone.reset();
+        EXPECT_TRUE(appSawContainer) << inHostWindow;
+        EXPECT_TRUE(overlaySawContainer) << inHostWindow;
+    }
 }
 
 }  // namespace

@@ -57,8 +57,7 @@ struct Renderer {
 class CountingBackend : public MemoryStorageBackend {
 public:
     using MemoryStorageBackend::MemoryStorageBackend;
-    // MemoryStorageBackend::read hands its stored bytes to co_return, which moves them out under
-    // QCoro 0.8, so a second read of a key finds nothing; this read copies instead.
+    // Reads a copy (README, Coroutines).
     QCoro::Task<std::optional<QByteArray>> read(QString key) override {
         const auto found = entries().find(key);
         const std::optional<QByteArray> bytes =
@@ -90,8 +89,6 @@ protected:
         };
     }
 
-    // The arguments of the coroutine calls are named values, never temporaries (GCC 12 mishandles
-    // temporaries around coroutines).
     void reconcile(CompletedArtworkArchive& archive, std::vector<std::string> ids) {
         const CompletedArtworkArchive::LoadPicture load = loader();
         QCoro::Task<void> task = archive.reconcile(ids, load);

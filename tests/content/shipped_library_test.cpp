@@ -20,7 +20,7 @@ namespace {
 // rest of their key.
 std::map<std::string, std::string> builtInEntries(std::string_view prefix) {
     std::map<std::string, std::string> found;
-    for (const CatalogEntry& entry : englishCatalog().entries()) {
+    for (const MessageEntry& entry : englishCatalog().entries()) {
         if (!entry.key.starts_with(prefix)) continue;
         const QString* text = std::get_if<QString>(&entry.text);
         found[entry.key.substr(prefix.size())] = text ? text->toStdString() : std::string();

@@ -18,8 +18,8 @@
 #include "archive/completed_artwork_providers.h"
 #include "catalogue/catalogue_providers.h"
 #include "catalogue/catalogue_source.h"
-#include "l10n/catalog.h"
 #include "l10n/game_localizations.h"
+#include "l10n/message_catalog.h"
 #include "platform/clock.h"
 #include "platform/completion.h"
 #include "platform/errors.h"
@@ -190,8 +190,8 @@ protected:
 
     // A language of `tag`'s formats and plural rules with a few texts of its own (the others
     // fall back to English).
-    static GameLocalizations language(const std::string& tag, std::vector<CatalogEntry> entries) {
-        return GameLocalizations(tag, std::make_shared<const Catalog>(std::move(entries)));
+    static GameLocalizations language(const std::string& tag, std::vector<MessageEntry> entries) {
+        return GameLocalizations(tag, std::make_shared<const MessageCatalog>(std::move(entries)));
     }
 
     QCoro::Task<ArtworkReconciled> countReconciliation() {

@@ -23,8 +23,8 @@ using testing::renderOver;
 using StarsRowTest = ControlsTest;
 
 TEST_F(StarsRowTest, NamesItsStarsWithThePluralFormOfTheLanguage) {
-    // Exact 0, 1 and 2 take their own forms when a language has them, else "other"; the
-    // language's rule decides the rest (Russian 3 is "few").
+    // Exact 0, 1 and 2 take their own forms when a language has them; otherwise the language's
+    // rule decides, as for the rest (Russian 0 is "many", 3 is "few").
     const auto russian = language("ru", {{"common.stars_a11y",
                                           PluralForms{{"one", "{count} звезда"},
                                                       {"few", "{count} звезды"},
@@ -44,7 +44,7 @@ TEST_F(StarsRowTest, NamesItsStarsWithThePluralFormOfTheLanguage) {
     for (const Case& c :
          {Case{&english, 0, "0 stars"}, Case{&english, 1, "1 star"}, Case{&english, 3, "3 stars"},
           Case{&withZero, 0, "no stars yet"}, Case{&russian, 1, "1 звезда"}, Case{&russian, 3, "3 звезды"},
-          Case{&russian, 0, "0 звезды (other)"}}) {
+          Case{&russian, 0, "0 звёзд"}}) {
         setMessages(*c.messages);
         StarsRow row(*container, c.count, 14, &host);
         EXPECT_EQ(plain(row.accessibleName()), QString::fromUtf8(c.name))

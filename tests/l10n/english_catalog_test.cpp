@@ -9,31 +9,31 @@
 namespace tinterra {
 namespace {
 
-int countWithPrefix(const Catalog& catalog, const std::string& prefix) {
+int countWithPrefix(const MessageCatalog& catalog, const std::string& prefix) {
     int n = 0;
-    for (const CatalogEntry& entry : catalog.entries()) n += entry.key.rfind(prefix, 0) == 0 ? 1 : 0;
+    for (const MessageEntry& entry : catalog.entries()) n += entry.key.rfind(prefix, 0) == 0 ? 1 : 0;
     return n;
 }
 
-QString textOf(const Catalog& catalog, const char* key) {
+QString textOf(const MessageCatalog& catalog, const char* key) {
     return std::get<QString>(catalog.find(key)->text);
 }
 
 TEST(EnglishCatalog, HoldsEveryEntryOnce) {
-    const Catalog& english = englishCatalog();
+    const MessageCatalog& english = englishCatalog();
     EXPECT_EQ(english.size(), 388u);
     EXPECT_EQ(countWithPrefix(english, "tag."), 131);
     EXPECT_EQ(countWithPrefix(english, "picture."), 142);
     EXPECT_EQ(english.entries().front().key, "complete_screen.complete");
     EXPECT_FALSE(english.contains("picture.p20261023-001"));
-    for (const CatalogEntry& entry : english.entries()) {
+    for (const MessageEntry& entry : english.entries()) {
         EXPECT_EQ(english.find(entry.key), &entry) << entry.key;  // no key twice
         EXPECT_FALSE(entry.description.empty()) << entry.key;
     }
 }
 
 TEST(EnglishCatalog, GivesTextsAndDescriptionsByKind) {
-    const Catalog& english = englishCatalog();
+    const MessageCatalog& english = englishCatalog();
     struct Case {
         const char* key;
         QString text;
@@ -63,7 +63,7 @@ TEST(EnglishCatalog, GivesTextsAndDescriptionsByKind) {
          "Built-in picture title; keep stable picture ID unchanged."},
     };
     for (const auto& c : cases) {
-        const CatalogEntry* entry = english.find(c.key);
+        const MessageEntry* entry = english.find(c.key);
         ASSERT_NE(entry, nullptr) << c.key;
         EXPECT_EQ(std::get<QString>(entry->text), c.text) << c.key;
         EXPECT_EQ(entry->description, c.description) << c.key;
@@ -72,7 +72,7 @@ TEST(EnglishCatalog, GivesTextsAndDescriptionsByKind) {
 
 TEST(EnglishCatalog, HasThreePluralMessages) {
     std::vector<std::string> plural;
-    for (const CatalogEntry& entry : englishCatalog().entries()) {
+    for (const MessageEntry& entry : englishCatalog().entries()) {
         if (std::holds_alternative<PluralForms>(entry.text)) plural.push_back(entry.key);
     }
     EXPECT_EQ(plural,
@@ -82,11 +82,11 @@ TEST(EnglishCatalog, HasThreePluralMessages) {
 }
 
 TEST(AmericanCatalog, ReplacesFourEntries) {
-    const Catalog& american = americanCatalog();
+    const MessageCatalog& american = americanCatalog();
     ASSERT_EQ(american.size(), englishCatalog().size());
     int differing = 0;
-    for (const CatalogEntry& entry : englishCatalog().entries()) {
-        const CatalogEntry* us = american.find(entry.key);
+    for (const MessageEntry& entry : englishCatalog().entries()) {
+        const MessageEntry* us = american.find(entry.key);
         if (us->text != entry.text) ++differing;
         EXPECT_EQ(us->description, entry.description) << entry.key;
     }

@@ -33,7 +33,7 @@ TEST(GameLocalizationsText, ChoosesPluralFormsWithZeroOneTwoFirst) {
 }
 
 TEST(GameLocalizationsText, UsesTheLanguagesPluralRuleBeyondTwo) {
-    const auto catalog = std::make_shared<Catalog>(std::vector<CatalogEntry>{
+    const auto catalog = std::make_shared<MessageCatalog>(std::vector<MessageEntry>{
         {"common.colours",
          PluralForms{{"one", "{count} цвет"},
                      {"few", "{count} цвета"},
@@ -41,20 +41,25 @@ TEST(GameLocalizationsText, UsesTheLanguagesPluralRuleBeyondTwo) {
                      {"other", "{count} цвета*"}},
          ""},
         {"common.stars_a11y", PluralForms{{"one", "{count} star"}}, ""},
+        {"common.pictures",
+         PluralForms{{"two", "{count} two"}, {"few", "{count} few"}, {"other", "{count} other"}}, ""},
     });
     const GameLocalizations ru("ru", catalog);
     const struct {
         double count;
         QString expected;
     } cases[] = {
-        {1, "1 цвет"},    {2, "2 цвета*"},  // 2 is "two", which Russian lacks: the "other" form
-        {3, "3 цвета"},   {5, "5 цветов"},     {11, "11 цветов"}, {21, "21 цвет"},
-        {22, "22 цвета"}, {1.5, "1,5 цвета*"}, {0, "0 цвета*"},
+        // 2 and 0 have no "two" or "zero" form here: the language's rule picks "few" and "many".
+        {1, "1 цвет"},   {2, "2 цвета"},   {3, "3 цвета"},      {5, "5 цветов"}, {11, "11 цветов"},
+        {21, "21 цвет"}, {22, "22 цвета"}, {1.5, "1,5 цвета*"}, {0, "0 цветов"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(withoutBidiControls(ru.text("common.colours", {{"count", c.count}}, c.count)), c.expected)
             << c.count;
     }
+    // A form of its own for exactly 2 wins over the rule.
+    EXPECT_EQ(withoutBidiControls(ru.text("common.pictures", {{"count", 2}}, 2)), "2 two");
+    EXPECT_EQ(withoutBidiControls(ru.text("common.pictures", {{"count", 3}}, 3)), "3 few");
     // Neither the chosen form nor "other": the key itself.
     EXPECT_EQ(ru.text("common.stars_a11y", {{"count", 5}}, 5), "common.stars_a11y");
     EXPECT_EQ(withoutBidiControls(ru.text("common.stars_a11y", {{"count", 1}}, 1)), "1 star");
@@ -93,7 +98,7 @@ TEST(GameLocalizationsText, KeepsPlaceholdersWithoutValuesAndUnknownKeys) {
 
 TEST(GameLocalizationsText, FallsBackToEnglishForKeysTheCatalogueLacks) {
     const auto catalog =
-        std::make_shared<Catalog>(std::vector<CatalogEntry>{{"common.retry", QString("Nochmal"), ""}});
+        std::make_shared<MessageCatalog>(std::vector<MessageEntry>{{"common.retry", QString("Nochmal"), ""}});
     const GameLocalizations de("de", catalog);
     EXPECT_EQ(de.text("common.retry"), "Nochmal");
     EXPECT_EQ(de.text("paint_screen.find"), "Find");
@@ -195,7 +200,7 @@ TEST(GameLocalizationsLabels, UseBuiltInTitlesAndTagsOnly) {
     EXPECT_EQ(en.picture("p20991231-001", "Shipped title"), "Shipped title");
     EXPECT_EQ(en.tagLabel("cute"), "cute");
     EXPECT_EQ(en.tagLabel("sparkly"), "sparkly");
-    const auto catalog = std::make_shared<Catalog>(std::vector<CatalogEntry>{
+    const auto catalog = std::make_shared<MessageCatalog>(std::vector<MessageEntry>{
         {"picture.cat-02", QString("Gato dormido"), ""}, {"tag.cat", QString("gato"), ""}});
     const GameLocalizations es("es", catalog);
     EXPECT_EQ(es.picture("cat-02", "Sleepy Cat"), "Gato dormido");

@@ -185,7 +185,12 @@ TEST_F(OverlayFixture, ASnackBarShowsAtTheBottomAndGoesAwayByItself) {
     EXPECT_EQ(bar.bottom(), window.height() - 1 - 16);
     EXPECT_EQ(bar.center().x(), window.rect().center().x());
     EXPECT_LE(bar.width(), 560);
-    ASSERT_TRUE(testing::waitUntil([&] { return window.findChildren<SnackBar*>().isEmpty(); }));
+    // It stays 50 ms, then fades out on the frames.
+    ASSERT_TRUE(testing::waitUntil([&] {
+        runAnimations();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.findChildren<SnackBar*>().isEmpty();
+    }));
 }
 
 TEST_F(OverlayFixture, ASnackBarFromInsideAMarkedPageSitsAtThePagesBottom) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/localizations_provider.h"
-#include "l10n/catalog.h"
 #include "l10n/game_localizations.h"
+#include "l10n/message_catalog.h"
 #include "platform/clock.h"
 #include "platform/frame_ticker.h"
 #include "platform/state_container.h"
@@ -30,7 +30,7 @@ namespace tinterra::testing {
 
 // German texts for the keys these controls show, to see them follow a language change.
 inline GameLocalizations germanMessages() {
-    std::vector<CatalogEntry> entries{
+    std::vector<MessageEntry> entries{
         {"settings.for_grown_ups", QStringLiteral("Für Erwachsene"), ""},
         {"settings.hold_for_grown_ups", QStringLiteral("Für Erwachsene halten"), ""},
         {"settings.close", QStringLiteral("Schließen"), ""},
@@ -38,7 +38,7 @@ inline GameLocalizations germanMessages() {
         {"common.language", QStringLiteral("Sprache"), ""},
         {"common.system", QStringLiteral("Systemsprache"), ""},
     };
-    return GameLocalizations("de", std::make_shared<const Catalog>(std::move(entries)));
+    return GameLocalizations("de", std::make_shared<const MessageCatalog>(std::move(entries)));
 }
 
 // A shown, active window over a state container with an in-memory save (settings stored in

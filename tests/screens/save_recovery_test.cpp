@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
+#include "main/app_root.h"
 #include "main/storage_bootstrap.h"
-#include "main/tinterra_app.h"
 #include "native/platform_channel_handler.h"
 #include "platform/clock.h"
 #include "platform/frame_ticker.h"
@@ -77,7 +77,7 @@ TEST(SaveRecoveryTest, ADamagedSaveIsRecoveredFromItsBackupAndTheLibrarySaysSo) 
     ManualClock clock;
     FrameSource frames(clock, FrameSource::Driver::manual);
     StorageBootstrap bootstrap([] { return openNativeStorage(); },
-                               [&](StateContainer& container) { return new TinterraApp(container, frames); },
+                               [&](StateContainer& container) { return new AppRoot(container, frames); },
                                frames);
     bootstrap.resize(1280, 720);
     bootstrap.show();

@@ -1,19 +1,19 @@
-#include "l10n/catalog.h"
+#include "l10n/message_catalog.h"
 
 #include "l10n/placeholder_scan.h"
 
 namespace tinterra {
 
-Catalog::Catalog(std::vector<CatalogEntry> entries) : items(std::move(entries)) {
+MessageCatalog::MessageCatalog(std::vector<MessageEntry> entries) : items(std::move(entries)) {
     index.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) index.emplace(items[i].key, i);
 }
 
-Catalog Catalog::fromJson(const nlohmann::json& map) {
-    std::vector<CatalogEntry> entries;
+MessageCatalog MessageCatalog::fromJson(const nlohmann::json& map) {
+    std::vector<MessageEntry> entries;
     entries.reserve(map.size());
     for (const auto& [key, entry] : map.items()) {
-        CatalogEntry item{key, QString(), std::string()};
+        MessageEntry item{key, QString(), std::string()};
         const auto text = entry.find("text");
         if (text != entry.end() && text->is_object()) {
             PluralForms forms;
@@ -29,17 +29,17 @@ Catalog Catalog::fromJson(const nlohmann::json& map) {
             item.description = description->get<std::string>();
         entries.push_back(std::move(item));
     }
-    return Catalog(std::move(entries));
+    return MessageCatalog(std::move(entries));
 }
 
-const CatalogEntry* Catalog::find(std::string_view key) const {
+const MessageEntry* MessageCatalog::find(std::string_view key) const {
     const auto found = index.find(key);
     return found == index.end() ? nullptr : &items[found->second];
 }
 
-nlohmann::ordered_json Catalog::toJson() const {
+nlohmann::ordered_json MessageCatalog::toJson() const {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const CatalogEntry& entry : items) {
+    for (const MessageEntry& entry : items) {
         nlohmann::ordered_json text;
         if (const auto* single = std::get_if<QString>(&entry.text)) {
             text = single->toStdString();
@@ -57,12 +57,12 @@ nlohmann::ordered_json Catalog::toJson() const {
     return out;
 }
 
-Catalog Catalog::withOverrides(const Catalog& overrides) const {
-    std::vector<CatalogEntry> entries = items;
-    for (CatalogEntry& entry : entries) {
-        if (const CatalogEntry* replacement = overrides.find(entry.key)) entry = *replacement;
+MessageCatalog MessageCatalog::withOverrides(const MessageCatalog& overrides) const {
+    std::vector<MessageEntry> entries = items;
+    for (MessageEntry& entry : entries) {
+        if (const MessageEntry* replacement = overrides.find(entry.key)) entry = *replacement;
     }
-    return Catalog(std::move(entries));
+    return MessageCatalog(std::move(entries));
 }
 
 std::set<std::string> placeholders(const QString& text) {

@@ -1,4 +1,4 @@
-#include "main/tinterra_app.h"
+#include "main/app_root.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ public:
     Completion<void> gate;
 };
 
-class TinterraAppTest : public ::testing::Test {
+class AppRootTest : public ::testing::Test {
 protected:
     std::unique_ptr<StateContainer> makeContainer(std::vector<Override> more = {},
                                                   std::shared_ptr<CatalogueSource> source = {}) {
@@ -109,9 +109,9 @@ protected:
     std::shared_ptr<AppStorage> storage = std::make_shared<AppStorage>(backend);
 };
 
-TEST_F(TinterraAppTest, LeavingTheForegroundWritesWhatThePreviousWriteLost) {
+TEST_F(AppRootTest, LeavingTheForegroundWritesWhatThePreviousWriteLost) {
     auto container = makeContainer();
-    TinterraApp app(*container, frames);
+    AppRoot app(*container, frames);
     settleLaunch();
     backend->failing = true;
     const int before = backend->writes;
@@ -132,11 +132,11 @@ TEST_F(TinterraAppTest, LeavingTheForegroundWritesWhatThePreviousWriteLost) {
     EXPECT_TRUE(backend->saved->contains("\"sparkle\":true"));
 }
 
-TEST_F(TinterraAppTest, EveryLeavingStateFlushes) {
+TEST_F(AppRootTest, EveryLeavingStateFlushes) {
     for (auto state : {AppLifecycleState::inactive, AppLifecycleState::hidden, AppLifecycleState::paused,
                        AppLifecycleState::detached}) {
         auto container = makeContainer();
-        TinterraApp app(*container, frames);
+        AppRoot app(*container, frames);
         settleLaunch();
         backend->failing = true;
         const int before = backend->writes;
@@ -151,10 +151,10 @@ TEST_F(TinterraAppTest, EveryLeavingStateFlushes) {
     }
 }
 
-TEST_F(TinterraAppTest, PaintingWaitsForTheCatalogueButNotForLong) {
+TEST_F(AppRootTest, PaintingWaitsForTheCatalogueButNotForLong) {
     auto arriving = std::make_shared<GatedSource>();
     auto container = makeContainer({}, arriving);
-    TinterraApp app(*container, frames);
+    AppRoot app(*container, frames);
     testing::settleEvents();
     EXPECT_FALSE(app.updatesEnabled());
     arriving->gate.complete();
@@ -164,7 +164,7 @@ TEST_F(TinterraAppTest, PaintingWaitsForTheCatalogueButNotForLong) {
     auto late = std::make_shared<GatedSource>();
     auto lateContainer = makeContainer({}, late);
     const auto built = std::chrono::steady_clock::now();
-    TinterraApp waiting(*lateContainer, frames);
+    AppRoot waiting(*lateContainer, frames);
     ASSERT_FALSE(waiting.updatesEnabled());
     EXPECT_TRUE(waitUntil([&] { return waiting.updatesEnabled(); }));
     EXPECT_GE(std::chrono::steady_clock::now() - built, theme::durations::catalogueWait);
@@ -172,9 +172,9 @@ TEST_F(TinterraAppTest, PaintingWaitsForTheCatalogueButNotForLong) {
     testing::settleEvents();
 }
 
-TEST_F(TinterraAppTest, TheCountsAreaFollowsTheRoute) {
+TEST_F(AppRootTest, TheCountsAreaFollowsTheRoute) {
     auto container = makeContainer();
-    TinterraApp app(*container, frames);
+    AppRoot app(*container, frames);
     EXPECT_EQ(app.currentArea(), "library");
     app.router().push("/paint/heart");
     EXPECT_EQ(app.currentArea(), std::nullopt);
@@ -184,15 +184,15 @@ TEST_F(TinterraAppTest, TheCountsAreaFollowsTheRoute) {
     EXPECT_EQ(app.currentArea(), "gallery");
 }
 
-TEST_F(TinterraAppTest, TabLabelsComeFromTheMessagesAndRightToLeftLanguagesMirrorThePages) {
+TEST_F(AppRootTest, TabLabelsComeFromTheMessagesAndRightToLeftLanguagesMirrorThePages) {
     auto english = makeContainer();
-    TinterraApp app(*english, frames);
+    AppRoot app(*english, frames);
     EXPECT_EQ(app.routerView()->shell()->tabBar()->tab(2)->label(), "Gallery");
     EXPECT_EQ(app.layoutDirection(), Qt::LeftToRight);
 
-    auto arabic = makeContainer(
-        {localizationsProvider.overrideWithValue(GameLocalizations("ar", std::make_shared<Catalog>()))});
-    TinterraApp mirrored(*arabic, frames);
+    auto arabic = makeContainer({localizationsProvider.overrideWithValue(
+        GameLocalizations("ar", std::make_shared<MessageCatalog>()))});
+    AppRoot mirrored(*arabic, frames);
     EXPECT_EQ(mirrored.layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(mirrored.routerView()->shell()->tabBar()->layoutDirection(), Qt::RightToLeft);
 }

@@ -1,4 +1,4 @@
-#include "main/tinterra_app.h"
+#include "main/app_root.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -28,7 +28,7 @@
 
 namespace tinterra {
 
-TinterraApp::TinterraApp(StateContainer& stateContainer, FrameSource& frames, QWidget* parent)
+AppRoot::AppRoot(StateContainer& stateContainer, FrameSource& frames, QWidget* parent)
     : QWidget(parent), container(stateContainer) {
     // Started at launch and kept for the whole run, so that screens find them ready and see
     // every change: the catalogue, today's picture, the progress, the archive's catch-up and
@@ -56,7 +56,7 @@ TinterraApp::TinterraApp(StateContainer& stateContainer, FrameSource& frames, QW
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { didChangeAppLifecycleState(lifecycleFromQt(state)); });
-    connect(&appRouter, &Router::changed, this, &TinterraApp::followRoute);
+    connect(&appRouter, &Router::changed, this, &AppRoot::followRoute);
     followRoute();
     holdPaintingForCatalogue();
 }
@@ -64,21 +64,22 @@ TinterraApp::TinterraApp(StateContainer& stateContainer, FrameSource& frames, QW
 // The first frame shows the Library with its rows, not an empty shell that is painted again a
 // moment later: painting waits for the catalogue, which is read meanwhile, though never longer
 // than a moment.
-void TinterraApp::holdPaintingForCatalogue() {
+void AppRoot::holdPaintingForCatalogue() {
     if (!container.read(catalogueProvider).isLoading()) return;
     setUpdatesEnabled(false);
-    QTimer::singleShot(theme::durations::catalogueWait, this, &TinterraApp::resumePainting);
+    QTimer::singleShot(theme::durations::catalogueWait, this, &AppRoot::resumePainting);
 }
 
-void TinterraApp::resumePainting() {
+void AppRoot::resumePainting() {
     if (!updatesEnabled()) setUpdatesEnabled(true);
 }
 
-TinterraApp::~TinterraApp() {
+AppRoot::~AppRoot() {
     if (watchedWindow) watchedWindow->removeEventFilter(this);
+    delete view;  // the pages read the router, a member: they go while it is there
 }
 
-void TinterraApp::applyLocalizations(const GameLocalizations& messages) {
+void AppRoot::applyLocalizations(const GameLocalizations& messages) {
     loadFontsFor(messages.localeTag());
     const Qt::LayoutDirection direction = messages.rtl() ? Qt::RightToLeft : Qt::LeftToRight;
     setLayoutDirection(direction);
@@ -90,12 +91,12 @@ void TinterraApp::applyLocalizations(const GameLocalizations& messages) {
         {messages.text("shell.library"), messages.text("shell.daily"), messages.text("shell.gallery")});
 }
 
-void TinterraApp::followRoute() {
+void AppRoot::followRoute() {
     area = analyticsAreaFor(appRouter.location());
     analytics->area(area ? std::optional<std::string>(area->toStdString()) : std::nullopt);
 }
 
-void TinterraApp::didChangeAppLifecycleState(AppLifecycleState state) {
+void AppRoot::didChangeAppLifecycleState(AppLifecycleState state) {
     analytics->lifecycle(state == AppLifecycleState::resumed);
     if (state == AppLifecycleState::resumed) {
         // A day that began while the app was away, and pictures published meanwhile.
@@ -106,32 +107,28 @@ void TinterraApp::didChangeAppLifecycleState(AppLifecycleState state) {
     flushSave();
 }
 
-void TinterraApp::refreshCatalogue() {
-    std::shared_ptr<CatalogueSource> source = container.read(catalogueSourceProvider);
-    StateContainer* state = &container;
-    auto body = [source, state](OwnerGuard guard) -> QCoro::Task<void> {
-        auto refreshing = source->refreshCatalogue();
-        co_await std::move(refreshing);
-        if (guard.alive()) state->invalidate(catalogueProvider);
-    };
+void AppRoot::refreshCatalogue() {
     // A failed refresh leaves the catalogue in use as it is.
-    runGuarded(this, body, [](std::exception_ptr) {});
+    runGuarded(this, [](QPointer<AppRoot> self) -> GuardedTask {
+        auto refreshing = self->container.read(catalogueSourceProvider)->refreshCatalogue();
+        co_await std::move(refreshing);
+        self->container.invalidate(catalogueProvider);
+    });
 }
 
-void TinterraApp::flushSave(std::function<void()> then) {
-    std::shared_ptr<AppStorage> storage = container.read(appStorageProvider);
-    auto body = [storage, then](OwnerGuard) -> QCoro::Task<void> {
+void AppRoot::flushSave(std::function<void()> then) {
+    runGuarded(this, [then](QPointer<AppRoot> self) -> GuardedTask {
+        auto flushing = self->container.read(appStorageProvider)->flush();
         try {
-            co_await storage->flush();
+            co_await std::move(flushing);
         } catch (const Error&) {
             // The storage keeps the failure in its status, where the screens show it.
         }
         if (then) then();
-    };
-    runGuarded(this, body, [](std::exception_ptr) {});
+    });
 }
 
-void TinterraApp::showEvent(QShowEvent* event) {
+void AppRoot::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (watchedWindow != window()) {
         if (watchedWindow) watchedWindow->removeEventFilter(this);
@@ -140,7 +137,7 @@ void TinterraApp::showEvent(QShowEvent* event) {
     }
 }
 
-bool TinterraApp::eventFilter(QObject* watched, QEvent* event) {
+bool AppRoot::eventFilter(QObject* watched, QEvent* event) {
     // Closing the window ends the process: write what is pending first, then close for real.
     if (watched == watchedWindow && event->type() == QEvent::Close && !closing) {
         std::shared_ptr<AppStorage> storage = container.read(appStorageProvider);

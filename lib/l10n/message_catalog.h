@@ -24,31 +24,31 @@ using PluralForms = std::map<std::string, QString>;
 // Either one text or a set of plural forms.
 using MessageText = std::variant<QString, PluralForms>;
 
-struct CatalogEntry {
+struct MessageEntry {
     std::string key;
     MessageText text;
     std::string description;  // a note for translators; the game never reads it
 };
 
 // An immutable message catalogue: entries in their file order with lookup by key.
-class Catalog {
+class MessageCatalog {
 public:
-    Catalog() = default;
-    explicit Catalog(std::vector<CatalogEntry> entries);
+    MessageCatalog() = default;
+    explicit MessageCatalog(std::vector<MessageEntry> entries);
 
     // Builds a catalogue from a decoded catalogue file that already passed validCatalog.
-    static Catalog fromJson(const nlohmann::json& map);
+    static MessageCatalog fromJson(const nlohmann::json& map);
 
-    const CatalogEntry* find(std::string_view key) const;
+    const MessageEntry* find(std::string_view key) const;
     bool contains(std::string_view key) const { return find(key) != nullptr; }
-    const std::vector<CatalogEntry>& entries() const { return items; }
+    const std::vector<MessageEntry>& entries() const { return items; }
     std::size_t size() const { return items.size(); }
 
     // The catalogue file form: {key: {"text": ..., "description": ...}} in entry order.
     nlohmann::ordered_json toJson() const;
 
     // A copy in which every entry of `overrides` replaces the entry of the same key.
-    Catalog withOverrides(const Catalog& overrides) const;
+    MessageCatalog withOverrides(const MessageCatalog& overrides) const;
 
 private:
     // Looks keys up without copying them into a std::string first.
@@ -57,7 +57,7 @@ private:
         std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
 
-    std::vector<CatalogEntry> items;
+    std::vector<MessageEntry> items;
     std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index;
 };
 

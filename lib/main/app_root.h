@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -20,12 +21,12 @@ class StateContainer;
 // The root of the game once the save is open: the router with the tab shell, the language and
 // text direction of every page, and the app's reactions to leaving and returning to the
 // foreground (leaving writes what the save still holds back).
-class TinterraApp : public QWidget {
+class AppRoot : public QWidget {
     Q_OBJECT
 
 public:
-    TinterraApp(StateContainer& container, FrameSource& frames, QWidget* parent = nullptr);
-    ~TinterraApp() override;
+    AppRoot(StateContainer& container, FrameSource& frames, QWidget* parent = nullptr);
+    ~AppRoot() override;
 
     Router& router() { return appRouter; }
     RouterView* routerView() const { return view; }
@@ -51,7 +52,7 @@ private:
     Router appRouter;
     RouterView* view;
     std::optional<QString> area;
-    QWidget* watchedWindow = nullptr;
+    QPointer<QWidget> watchedWindow;
     bool closing = false;
 };
 
