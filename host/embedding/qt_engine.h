@@ -20,7 +20,7 @@ class UrlOpenerForward : public QObject {
     Q_OBJECT
 
 public:
-    UrlOpenerForward(TinterraUrlOpener opener, void* userData) : opener(opener), userData(userData) {}
+    UrlOpenerForward(TinterraUrlOpener urlOpener, void* data) : opener(urlOpener), userData(data) {}
 
 public slots:
     void openUrl(const QUrl& url);

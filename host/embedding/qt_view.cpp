@@ -1,5 +1,6 @@
 #include "qt_view.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 
@@ -17,12 +18,12 @@ std::unique_ptr<QtView> QtView::create(const QtEngine& engine, TinterraNativeWin
     view->winId();  // makes the native window, which moves into the host's
     view->windowHandle()->setParent(made->hostWindow.get());
     view->resize(physicalSize / view->windowHandle()->devicePixelRatio());
-    view->installEventFilter(made.get());
     engine.runEntry(view);
     return made;
 }
 
 QtView::~QtView() {
+    if (!frameCallbacks.empty()) qApp->removeEventFilter(this);
     // The native window goes before the host's wrapper, which would otherwise take it along.
     delete view.data();
     hostWindow.reset();
@@ -43,12 +44,16 @@ void QtView::forceRedraw() {
     });
 }
 
+// The game's widgets cover the view, which then paints nothing itself: a paint anywhere inside
+// it makes the frame. The application's events are watched only while a frame is awaited.
 void QtView::onNextFrame(std::function<void()> callback) {
+    if (frameCallbacks.empty()) qApp->installEventFilter(this);
     frameCallbacks.push_back(std::move(callback));
 }
 
 bool QtView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view && event->type() == QEvent::Paint && !frameCallbacks.empty() && !frameReportPending) {
+    if (event->type() == QEvent::Paint && !frameReportPending && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == view) {
         // The paint is still under way: the frame counts once it is done.
         frameReportPending = true;
         QTimer::singleShot(0, this, &QtView::frameDrawn);
@@ -58,6 +63,7 @@ bool QtView::eventFilter(QObject* watched, QEvent* event) {
 
 void QtView::frameDrawn() {
     frameReportPending = false;
+    qApp->removeEventFilter(this);
     const auto callbacks = std::exchange(frameCallbacks, {});
     for (const auto& callback : callbacks) callback();
 }

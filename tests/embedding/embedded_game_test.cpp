@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,7 +93,8 @@ TEST_F(EmbeddedGame, StartsTheGameWithTheHostsArguments) {
 TEST_F(EmbeddedGame, TheViewsNativeWindowIsAChildOfTheHostsWindow) {
     const auto native = static_cast<xcb_window_t>(tinterra_view_native_window(view));
     ASSERT_NE(native, 0u);
-    EXPECT_EQ(host->parentOf(native), host->id());
+    // X answers what Qt has sent so far.
+    EXPECT_TRUE(processEventsUntil([&] { return host->parentOf(native) == host->id(); }));
 }
 
 TEST_F(EmbeddedGame, ReportsTheFirstFrameWhileTheHostKeepsItsWindowHidden) {
@@ -147,7 +149,7 @@ struct BrokenProject {
     const char* assets;
 };
 
-class EngineStart : public EmbeddedGame, public ::testing::WithParamInterface<BrokenProject> {};
+class EngineStart : public ::testing::TestWithParam<BrokenProject> {};
 
 TEST_P(EngineStart, FailsWithoutTheGameOrItsAssets) {
     const TinterraProject project = projectWith(GetParam().appLibrary, GetParam().assets, {});
@@ -159,6 +161,6 @@ INSTANTIATE_TEST_SUITE_P(Missing, EngineStart,
                                            BrokenProject{"LibraryWithoutEntry", "tinterra_engine.so",
                                                          "data/assets"},
                                            BrokenProject{"Assets", "libapp.so", "data/no-such-assets"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

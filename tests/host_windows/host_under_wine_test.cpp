@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Dpi, WindowPlacement,
                          ::testing::Values(Placement{96, {10, 10, 1290, 730}},
                                            Placement{120, {12, 12, 1612, 912}},
                                            Placement{144, {15, 15, 1935, 1095}}),
-                         [](const auto& info) { return std::to_string(info.param.dpi); });
+                         [](const auto& test) { return std::to_string(test.param.dpi); });
 
 TEST_F(UnderWine, ShowsTheWindowOnlyOnceTheEngineHasDrawnAFrame) {
     const WineRun run = runHost("show");
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, TitleBarTheme,
                          ::testing::Values(ThemeCase{"Dark", 0, 1, {"20 1 1"}, {"20 0 1"}},
                                            ThemeCase{"Light", 1, 0, {"20 0 1"}, {"20 1 1"}},
                                            ThemeCase{"Unreadable", std::nullopt, 0, {}, {"20 1 1"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UnderWine, HandsOnArgumentsInUtf8WithInvalidOnesEmptyInTheirPlace) {
     wine.setDword(desktopKey, "LogPixels", 96);
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Causes, StartFailure,
                          ::testing::Values(FailedStart{"NoView", "no-view", true},
                                            FailedStart{"NoEngine", "no-engine", true},
                                            FailedStart{"EngineLibraryMissing", "show", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UnderWine, AnEngineWithoutViewIsEndedBeforeExiting) {
     const WineRun run = runHost("no-view");
@@ -249,7 +249,7 @@ TEST_P(FontChange, ReloadsTheSystemFontsUnlessTheViewHandledTheMessage) {
 INSTANTIATE_TEST_SUITE_P(Handling, FontChange,
                          ::testing::Values(FontCase{"ByHost", "font", 1},
                                            FontCase{"ByView", "font-handled", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UnderWine, TheUrlOpenerOpensNothingButWebAddresses) {
     const WineRun run = runHost("url");
@@ -282,6 +282,6 @@ INSTANTIATE_TEST_SUITE_P(Starts, Console,
                          ::testing::Values(ConsoleCase{"FromAConsole", {"--console"}, "1", true},
                                            ConsoleCase{"UnderADebugger", {"--debug"}, "1", true},
                                            ConsoleCase{"Otherwise", {}, "0", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

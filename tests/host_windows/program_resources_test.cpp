@@ -82,7 +82,7 @@ TEST_F(ProgramResources, CarriesTheIconUnder101WithItsImages) {
 TEST_F(ProgramResources, VersionBlockNamesTinterra0_1_0Build9) {
     const auto resource = program.resource(versionType, 1);
     ASSERT_TRUE(resource);
-    const auto version = VersionInfo::parse(*resource);
+    auto version = VersionInfo::parse(*resource);
     ASSERT_TRUE(version);
     EXPECT_EQ(version->fileVersion, (std::vector<unsigned>{0, 1, 0, 9}));
     EXPECT_EQ(version->productVersion, (std::vector<unsigned>{0, 1, 0, 9}));
