@@ -14,10 +14,10 @@ void reopenOnConsole(FILE* stream, int descriptor) {
     if (std::freopen("CONOUT$", "w", stream) == nullptr) _dup2(_fileno(stdout), descriptor);
 }
 
-// A GUI program starts with output nowhere unless its parent handed it some (a redirection).
-bool hasOutput(DWORD standardHandle) {
-    HANDLE handle = GetStdHandle(standardHandle);
-    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+// Output the parent sent to a file or a pipe stays there.
+bool isRedirected(DWORD standardHandle) {
+    const DWORD type = GetFileType(GetStdHandle(standardHandle));
+    return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
 }
 
 void finish(const EngineLibrary& library) {
@@ -28,12 +28,11 @@ void finish(const EngineLibrary& library) {
 }  // namespace
 
 void attachConsole(const EngineLibrary& library) {
-    const bool hadOutput = hasOutput(STD_OUTPUT_HANDLE);
-    const bool hadError = hasOutput(STD_ERROR_HANDLE);
+    const bool outputRedirected = isRedirected(STD_OUTPUT_HANDLE);
+    const bool errorRedirected = isRedirected(STD_ERROR_HANDLE);
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        // Output that the parent redirected stays where it was sent.
-        if (!hadOutput) reopenOnConsole(stdout, 1);
-        if (!hadError) reopenOnConsole(stderr, 2);
+        if (!outputRedirected) reopenOnConsole(stdout, 1);
+        if (!errorRedirected) reopenOnConsole(stderr, 2);
         finish(library);
         return;
     }

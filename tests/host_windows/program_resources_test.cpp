@@ -49,7 +49,7 @@ TEST_F(ProgramResources, ManifestAsksForNoElevationPerMonitorDpiAndWindows10) {
     std::string level, dpiAwareness;
     std::vector<std::string> systems;
     while (!xml.atEnd()) {
-        if (!xml.readNextStartElement()) continue;
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         if (xml.name() == QStringLiteral("requestedExecutionLevel"))
             level = xml.attributes().value("level").toString().toStdString();
         else if (xml.name() == QStringLiteral("dpiAwareness"))

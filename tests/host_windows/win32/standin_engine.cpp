@@ -13,7 +13,6 @@
 //   no-frame    never reports a frame
 //   no-engine   cannot start an engine; no-view cannot make a view
 
-#include <io.h>
 #include <objbase.h>
 
 #include <cstdio>
@@ -200,18 +199,12 @@ extern "C" {
 
 TINTERRA_ENGINE_EXPORT TinterraEngine* tinterra_engine_create(const TinterraProject* project) {
     record("engine.create");
-    // Where the program's output goes: whether it has a console, and whether standard output
-    // (the C runtime's, shared with the host) writes to it.
-    const auto output = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
     record("engine.console", numbers({GetConsoleCP() != 0 ? 1 : 0}));
-    record("engine.output_on_console", numbers({GetFileType(output) == FILE_TYPE_CHAR ? 1 : 0}));
     record("engine.debugger", numbers({IsDebuggerPresent() ? 1 : 0}));
     // A thread already in a single-threaded apartment refuses to join the multi-threaded one.
     const HRESULT multiThreaded = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     if (SUCCEEDED(multiThreaded)) CoUninitialize();
     record("engine.com_single_threaded", numbers({multiThreaded == RPC_E_CHANGED_MODE ? 1 : 0}));
-    std::printf("stand-in engine started\n");
-    std::fflush(stdout);
     record("project.assets", project->assets_path);
     record("project.icu_data", project->icu_data_path);
     record("project.app_library", project->app_library_path);
