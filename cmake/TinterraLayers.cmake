@@ -14,6 +14,7 @@ set(TINTERRA_LAYERS
   language    # language choice
   privacy     # grown-ups dialog
   canvas      # grid painter, effects, palette bar, gestures
+  paint       # the paint screen and its controls
   screens     # the screens
   main        # entry, storage bootstrap, app root, routes
 )

@@ -1,6 +1,7 @@
 // The Linux launcher of the game: owns the process and the window, and runs the game library in
 // it. With TINTERRA_QUIT_AFTER_FIRST_FRAME set it quits with status 0 as soon as the Library's
-// first frame has been painted, which start-up measurements wait for.
+// first frame has been painted, which start-up measurements wait for. With TINTERRA_START_ROUTE
+// set to a route path ("/paint/heart-08") the game starts there instead of at the Library.
 
 #include <QApplication>
 #include <QTimer>
@@ -39,7 +40,13 @@ int main(int argc, char** argv) {
 
     // The desktop answers the game's native requests (data folder, image actions).
     tinterra::native::registerPlatformChannel();
-    tinterra_main(&window);
+    // TINTERRA_START_ROUTE opens a route directly (tests and demonstrations open a picture).
+    const QByteArray startRoute = qgetenv("TINTERRA_START_ROUTE");
+    if (startRoute.isEmpty()) {
+        tinterra_main(&window);
+    } else {
+        tinterra_main_at(&window, startRoute.constData());
+    }
     window.show();
     return QApplication::exec();
 }

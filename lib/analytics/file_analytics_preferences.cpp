@@ -1,41 +1,22 @@
 #include "analytics/file_analytics_preferences.h"
 
-#include <qcoro/qcorofuture.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
-#include <exception>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <regex>
 
 #include "platform/errors.h"
+#include "platform/on_worker.h"
 
 namespace tinterra {
 namespace {
 
-struct FileOutcome {
-    std::optional<QByteArray> bytes;
-    std::exception_ptr error;
-};
-
-// Runs file work off the UI thread and hands its result or failure back.
-QCoro::Task<std::optional<QByteArray>> onWorker(std::function<std::optional<QByteArray>()> work) {
-    QFuture<FileOutcome> future = QtConcurrent::run([work = std::move(work)] {
-        FileOutcome outcome;
-        try {
-            outcome.bytes = work();
-        } catch (...) {
-            outcome.error = std::current_exception();
-        }
-        return outcome;
-    });
-    FileOutcome outcome = co_await future;
-    if (outcome.error) std::rethrow_exception(outcome.error);
-    co_return outcome.bytes;
+// File work runs off the UI thread.
+QCoro::Task<std::optional<QByteArray>> onFileWorker(std::function<std::optional<QByteArray>()> work) {
+    return onWorker(QThreadPool::globalInstance(), std::move(work));
 }
 
 // The file's bytes, or none when it is missing or longer than the limit (never read in full).
@@ -94,7 +75,7 @@ AnalyticsChoice FileAnalyticsPreferences::decode(const QByteArray& bytes) {
 
 QCoro::Task<AnalyticsChoice> FileAnalyticsPreferences::read() {
     std::function<std::optional<QByteArray>()> work = [path = filePath] { return readSmallFile(path); };
-    const std::optional<QByteArray> bytes = co_await onWorker(std::move(work));
+    const std::optional<QByteArray> bytes = co_await onFileWorker(std::move(work));
     if (!bytes) co_return AnalyticsChoice{};
     co_return decode(*bytes);
 }
@@ -119,7 +100,7 @@ QCoro::Task<void> FileAnalyticsPreferences::writeAfter(Completion<void> previous
             writeWholeFile(path, bytes);
             return std::optional<QByteArray>();
         };
-        co_await onWorker(std::move(work));
+        co_await onFileWorker(std::move(work));
         done.complete();
     } catch (...) {
         done.fail(std::current_exception());

@@ -16,6 +16,7 @@
 
 #include "app/build_theme.h"
 #include "app/localizations_provider.h"
+#include "platform/on_worker.h"
 
 namespace tinterra {
 
@@ -139,7 +140,7 @@ void loadFontsFor(std::string_view localeTag) {
 void loadFontsInBackground(std::string_view localeTag, std::function<void()> andThen) {
     auto registered = std::make_shared<std::promise<void>>();
     backgroundFonts() = registered->get_future().share();
-    QThreadPool::globalInstance()->start([registered, tag = std::string(localeTag), andThen] {
+    startOnPool(QThreadPool::globalInstance(), [registered, tag = std::string(localeTag), andThen] {
         try {
             registerFontsFor(tag);
         } catch (...) {

@@ -1,12 +1,10 @@
 #include "app/png_encoding.h"
 
-#include <qcoro/qcorofuture.h>
-
 #include <QBuffer>
 #include <QImageWriter>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "platform/errors.h"
+#include "platform/on_worker.h"
 
 namespace tinterra {
 
@@ -21,12 +19,10 @@ QByteArray encodePng(const QImage& image) {
 }
 
 QCoro::Task<QByteArray> encodePngInBackground(QImage image) {
-    QFuture<QByteArray> encoding = QtConcurrent::run([image = std::move(image)]() mutable {
-        // A page can be tens of megabytes: drop the pixels here rather than when the task goes.
-        const QImage pixels = std::move(image);
-        return encodePng(pixels);
-    });
-    QByteArray bytes = co_await encoding;
+    // The worker drops its copy of the pixels (a page can be tens of megabytes) once it ran.
+    std::function<QByteArray()> work = [image = std::move(image)] { return encodePng(image); };
+    auto encoding = onWorker(QThreadPool::globalInstance(), std::move(work));
+    QByteArray bytes = co_await std::move(encoding);
     if (bytes.isEmpty()) throw StateError("The picture could not be rendered.");
     co_return bytes;
 }

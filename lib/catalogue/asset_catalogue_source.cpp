@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QPromise>
 #include <algorithm>
 #include <optional>
 
@@ -59,7 +58,7 @@ CataloguePtr readCatalogueAt(const QString& root) {
 
 struct CatalogueReadAhead {
     QString root;
-    QFuture<WorkOutcome<CataloguePtr>> reading;
+    HandedWork<CataloguePtr> reading;
 };
 
 // Taken by the first load of its folder: a later load reads again, as the files may have changed.
@@ -68,10 +67,10 @@ std::optional<CatalogueReadAhead>& catalogueReadAhead() {
     return ahead;
 }
 
-std::optional<QFuture<WorkOutcome<CataloguePtr>>> takeReadAhead(const QString& root) {
+std::optional<HandedWork<CataloguePtr>> takeReadAhead(const QString& root) {
     std::optional<CatalogueReadAhead>& ahead = catalogueReadAhead();
     if (!ahead || ahead->root != root) return std::nullopt;
-    QFuture<WorkOutcome<CataloguePtr>> reading = std::move(ahead->reading);
+    HandedWork<CataloguePtr> reading = std::move(ahead->reading);
     ahead.reset();
     return reading;
 }
@@ -96,13 +95,10 @@ QString AssetCatalogueSource::defaultRoot() {
 }
 
 std::function<void()> AssetCatalogueSource::readCatalogueAhead(const QString& root) {
-    auto promise = std::make_shared<QPromise<WorkOutcome<CataloguePtr>>>();
-    promise->start();
-    catalogueReadAhead() = CatalogueReadAhead{root, promise->future()};
-    return [promise, root] {
-        promise->addResult(outcomeOf<CataloguePtr>([&root] { return readCatalogueAt(root); }));
-        promise->finish();
-    };
+    HandedWork<CataloguePtr> reading([root] { return readCatalogueAt(root); });
+    std::function<void()> job = reading.takeJob();
+    catalogueReadAhead() = CatalogueReadAhead{root, std::move(reading)};
+    return job;
 }
 
 CataloguePtr AssetCatalogueSource::readCatalogue() const {
@@ -121,15 +117,11 @@ QByteArray AssetCatalogueSource::readThumbnail(const PictureMeta& meta, bool col
 // work gets the folder rather than the source, which may be gone by the time it runs.
 
 QCoro::Task<CataloguePtr> AssetCatalogueSource::loadCatalogue() {
-    if (std::optional<QFuture<WorkOutcome<CataloguePtr>>> ahead = takeReadAhead(rootPath)) {
-        // Waited for as a future without a result: one whose work was dropped unrun has none.
-        QFuture<void> finished(*ahead);
-        co_await finished;
-        if (ahead->resultCount() > 0) {
-            auto reading = resultOf(std::move(*ahead));
-            CataloguePtr catalogue = co_await std::move(reading);
-            co_return catalogue;
-        }
+    if (std::optional<HandedWork<CataloguePtr>> ahead = takeReadAhead(rootPath)) {
+        // A read-ahead whose work was dropped unrun has no result: the folder is read below.
+        auto reading = ahead->result();
+        const std::optional<CataloguePtr> catalogue = co_await std::move(reading);
+        if (catalogue) co_return CataloguePtr(*catalogue);
     }
     std::function<CataloguePtr()> work = [root = rootPath] { return readCatalogueAt(root); };
     CataloguePtr catalogue = co_await onWorker(QThreadPool::globalInstance(), std::move(work));

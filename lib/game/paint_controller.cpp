@@ -411,6 +411,14 @@ void PaintController::pauseTimer() {
     playTimer.stop();
 }
 
+void PaintController::dropRecentFx(const std::function<bool(const CellFx&)>& expired) {
+    std::erase_if(fx, expired);
+}
+
+void PaintController::clearFinder() {
+    finder.reset();
+}
+
 void PaintController::dispose() {
     playTimer.stop();
     clock.stop();

@@ -52,6 +52,11 @@ public:
     void pauseTimer();
     void dispose();
 
+    // The grid painter retires cell effects and the found cell once their animations have run
+    // out. Neither notifies observers: the painter calls them while it draws.
+    void dropRecentFx(const std::function<bool(const CellFx&)>& expired);
+    void clearFinder();
+
     std::function<void(const PaintEvent&)> onEvent;
 
     const pixfmt::PixPicture& picture() const { return *pix; }

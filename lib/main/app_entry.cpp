@@ -21,6 +21,10 @@
 using namespace tinterra;
 
 extern "C" void tinterra_main(QWidget* view) {
+    tinterra_main_at(view, "/");
+}
+
+extern "C" void tinterra_main_at(QWidget* view, const char* initialRoute) {
     FirstFrameNotifier::instance().expectFirstFrame(theme::durations::startupPatience);
     const std::string locale = resolvePreferredLocales(preferredLocales());
     warmUpInBackground(locale, view->devicePixelRatioF());
@@ -42,7 +46,10 @@ extern "C" void tinterra_main(QWidget* view) {
     FrameSource& frames = *new FrameSource(SystemClock::instance());
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new StorageBootstrap(
-        [] { return openNativeStorage(); },
-        [&frames](StateContainer& container) { return new AppRoot(container, frames); }, frames, view));
+    layout->addWidget(
+        new StorageBootstrap([] { return openNativeStorage(); },
+                             [&frames, route = QString::fromUtf8(initialRoute)](StateContainer& container) {
+                                 return new AppRoot(container, frames, nullptr, route);
+                             },
+                             frames, view));
 }

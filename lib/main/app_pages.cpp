@@ -5,6 +5,7 @@
 #include "app/theme.h"
 #include "app/title_page.h"
 #include "main/app_root.h"
+#include "paint/paint_screen.h"
 #include "platform/first_frame_notifier.h"
 #include "platform/state_container.h"
 #include "screens/library_screen.h"
@@ -49,6 +50,8 @@ QWidget* fullScreenPage(StateContainer& container, Router& router) {
 
 PageBuilder appPageBuilder(StateContainer& container, Router& router, FrameSource& frames) {
     return [&container, &router, &frames](const RouteMatch& match) -> QWidget* {
+        if (match.pattern == QLatin1String(routes::paint))
+            return new PaintScreen(container, router, frames, match.parameter(QStringLiteral("id")));
         if (match.fullScreen()) return fullScreenPage(container, router);
         if (match.pattern == QLatin1String(routes::library)) {
             auto* library = new LibraryScreen(container, router, frames);

@@ -15,6 +15,7 @@
 #include "app/router_view.h"
 #include "app/theme.h"
 #include "archive/completed_artwork_providers.h"
+#include "canvas/sprites_provider.h"
 #include "catalogue/catalogue_providers.h"
 #include "catalogue/daily_picture.h"
 #include "l10n/qt_translations.h"
@@ -28,8 +29,9 @@
 
 namespace tinterra {
 
-AppRoot::AppRoot(StateContainer& stateContainer, FrameSource& frames, QWidget* parent)
-    : QWidget(parent), container(stateContainer) {
+AppRoot::AppRoot(StateContainer& stateContainer, FrameSource& frames, QWidget* parent,
+                 const QString& initialLocation)
+    : QWidget(parent), container(stateContainer), appRouter(initialLocation) {
     // Started at launch and kept for the whole run, so that screens find them ready and see
     // every change: the catalogue, today's picture, the progress, the archive's catch-up and
     // the save's status. They start before the screens are built, so that the catalogue's
@@ -45,6 +47,9 @@ AppRoot::AppRoot(StateContainer& stateContainer, FrameSource& frames, QWidget* p
 
     // The game's fonts may still be on their way from the start-up worker: text waits for them.
     loadFontsFor(container.read(localizationsProvider).localeTag());
+    // The number glyphs and effect shapes are drawn on a worker from launch, once the fonts are
+    // in, and kept for the whole run.
+    container.listen(spritesProvider, this, [](const auto&) {});
     view = new RouterView(appRouter, appPageBuilder(container, appRouter, frames), frames, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -75,6 +80,7 @@ void AppRoot::resumePainting() {
 }
 
 AppRoot::~AppRoot() {
+    disconnect(qGuiApp, nullptr, this, nullptr);
     if (watchedWindow) watchedWindow->removeEventFilter(this);
     delete view;  // the pages read the router, a member: they go while it is there
 }

@@ -25,7 +25,9 @@ class AppRoot : public QWidget {
     Q_OBJECT
 
 public:
-    AppRoot(StateContainer& container, FrameSource& frames, QWidget* parent = nullptr);
+    // The router starts at `initialLocation`; "/" (the default) and unknown paths show the Library.
+    AppRoot(StateContainer& container, FrameSource& frames, QWidget* parent = nullptr,
+            const QString& initialLocation = QStringLiteral("/"));
     ~AppRoot() override;
 
     Router& router() { return appRouter; }

@@ -78,6 +78,8 @@ ModalOverlay::ModalOverlay(QWidget* anchor, OverlayPanel::Shape shape, QWidget* 
 }
 
 ModalOverlay::~ModalOverlay() {
+    // Deleting the content moves the focus, and this part of the layer is gone by then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (hostWindow) hostWindow->removeEventFilter(this);
 }
 

@@ -138,9 +138,8 @@ TEST_F(BootstrapTest, TheAppAndTheOverlaysOverTheWindowGoBeforeTheContainer) {
         bootstrap->window()->show();
         ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::opened; }));
         // A sheet over the window, whose content reads the container (as the language list does).
-        ASSERT_NE(showModalSheet(bootstrap->app(),
-                                 new ContainerReader(*bootstrap->container(), &overlaySawContainer), nullptr,
-                                 frames),
+        ASSERT_NE(showModalSheet(bootstrap->app(), frames,
+                                 new ContainerReader(*bootstrap->container(), &overlaySawContainer)),
                   nullptr);
         ASSERT_EQ(bootstrap->app()->window()->findChildren<ModalSheet*>().size(), 1u);
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/completed_artwork_providers.h"
+#include "archive/completed_artwork_providers.h"
 #include "catalogue/asset_catalogue_source.h"
 #include "catalogue/catalogue_providers.h"
 #include "catalogue/cdn_catalogue_source.h"

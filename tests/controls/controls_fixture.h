@@ -110,12 +110,6 @@ inline PictureMeta pictureMeta(const std::string& id, std::int64_t side = 64, st
     return meta;
 }
 
-// Strips the bidirectional isolates that wrap inserted values, to compare texts as read.
-inline QString plain(QString text) {
-    for (char16_t mark : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'}) text.remove(QChar(mark));
-    return text;
-}
-
 inline bool near(const QColor& actual, const QColor& expected, int tolerance = 8) {
     return std::abs(actual.red() - expected.red()) <= tolerance &&
            std::abs(actual.green() - expected.green()) <= tolerance &&

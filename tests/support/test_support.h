@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QString>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -22,6 +23,12 @@ inline bool waitUntil(const std::function<bool()>& done,
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// Strips the bidirectional isolates that wrap inserted values, to compare texts as read.
+inline QString plain(QString text) {
+    for (char16_t mark : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'}) text.remove(QChar(mark));
+    return text;
 }
 
 // Lets the event loop run the work already posted (flushes, resumptions), a few rounds.

@@ -1,0 +1,56 @@
+#include "platform/on_worker.h"
+
+#include <QRunnable>
+
+#if defined(__SANITIZE_THREAD__)
+#define TINTERRA_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TINTERRA_THREAD_SANITIZER 1
+#endif
+#endif
+
+#if defined(TINTERRA_THREAD_SANITIZER)
+#include <sanitizer/tsan_interface.h>
+#endif
+
+namespace tinterra {
+
+namespace {
+
+// Made on the starting thread and deleted by the pool on the worker, after the job ran.
+class HandedRunnable final : public QRunnable {
+public:
+    explicit HandedRunnable(std::function<void()> handed) : job(std::move(handed)) { setAutoDelete(true); }
+
+    void run() override {
+        detail::takeOver(this);
+        job();
+    }
+
+private:
+    std::function<void()> job;
+};
+
+}  // namespace
+
+void startOnPool(QThreadPool* pool, std::function<void()> job) {
+    auto* runnable = new HandedRunnable(std::move(job));
+    detail::handOver(runnable);
+    pool->start(runnable);
+}
+
+#if defined(TINTERRA_THREAD_SANITIZER)
+void detail::handOver(const void* key) {
+    __tsan_release(const_cast<void*>(key));
+}
+
+void detail::takeOver(const void* key) {
+    __tsan_acquire(const_cast<void*>(key));
+}
+#else
+void detail::handOver(const void*) {}
+void detail::takeOver(const void*) {}
+#endif
+
+}  // namespace tinterra
