@@ -133,6 +133,13 @@ TEST_F(UnderWine, ClosingEndsTheViewThenTheEngineAndExitsWithZero) {
     EXPECT_LT(*view, *engine);
 }
 
+TEST_F(UnderWine, UnregistersItsWindowClassWithItsLastWindow) {
+    const WineRun run = runHost("show");
+    expectExit(run, 0);
+    EXPECT_EQ(run.value("view.host_class_registered"), "1");
+    EXPECT_EQ(run.value("exit.host_class_registered"), "0");
+}
+
 TEST_F(UnderWine, MovesToTheRectangleSuggestedForANewDpi) {
     const WineRun run = runHost("dpi");
     expectExit(run, 0);

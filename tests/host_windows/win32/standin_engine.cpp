@@ -16,6 +16,7 @@
 #include <objbase.h>
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,16 @@ constexpr wchar_t viewClass[] = L"TinterraStandInView";
 
 std::string scenario() {
     return environmentValue("TINTERRA_TEST_SCENARIO");
+}
+
+// The window class of the host's window, learnt when the host offers it, to see whether the host
+// leaves it registered when the process ends.
+wchar_t hostClass[256] = L"";
+
+int hostClassRegistered() {
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof(info);
+    return hostClass[0] != L'\0' && GetClassInfoExW(GetModuleHandleW(nullptr), hostClass, &info) ? 1 : 0;
 }
 
 std::string hex(const std::string& bytes) {
@@ -244,6 +255,8 @@ TINTERRA_ENGINE_EXPORT TinterraView* tinterra_view_create(TinterraEngine* engine
     HWND host = reinterpret_cast<HWND>(parent);
     record("view.create", numbers({width, height}));
     record("view.window_visible_at_create", numbers({IsWindowVisible(host) ? 1 : 0}));
+    GetClassNameW(host, hostClass, static_cast<int>(std::size(hostClass)));
+    record("view.host_class_registered", numbers({hostClassRegistered()}));
     if (scenario() == "no-view") return nullptr;
 
     WNDCLASSW windowClass{};
@@ -307,3 +320,9 @@ TINTERRA_ENGINE_EXPORT void tinterra_resync_output_streams(void) {
 }
 
 }  // extern "C"
+
+// Runs after the host's entry has returned and its window object is gone.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_DETACH) record("exit.host_class_registered", numbers({hostClassRegistered()}));
+    return TRUE;
+}
