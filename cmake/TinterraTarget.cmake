@@ -46,3 +46,12 @@ function(tinterra_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
   tinterra_defaults(${name})
 endfunction()
+
+# Tests that need programs this machine lacks are reported as skipped, naming what is missing,
+# instead of failing the configure or passing unseen.
+function(tinterra_skipped_tests reason)
+  foreach(name IN LISTS ARGN)
+    add_test(NAME ${name} COMMAND sh -c "echo 'skipped: ${reason}' && exit 77")
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+  endforeach()
+endfunction()
