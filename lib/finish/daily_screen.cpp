@@ -7,6 +7,7 @@
 #include "app/native_window_insets.h"
 #include "app/progress_spinner.h"
 #include "app/router.h"
+#include "app/show_one_view.h"
 #include "app/text_block.h"
 #include "app/theme.h"
 #include "catalogue/daily_picture.h"
@@ -39,14 +40,7 @@ DailyScreen::DailyScreen(StateContainer& state, Router& appRouter, FrameSource& 
 }
 
 void DailyScreen::showOnly(QWidget* view) {
-    for (QWidget* each : std::initializer_list<QWidget*>{loading, problem, scroller})
-        if (each) each->setVisible(each == view);
-    if (view == loading) {
-        loading->resize(loading->sizeHint());
-        loading->move(rect().center() - QPoint(loading->width() / 2, loading->height() / 2));
-    } else if (view) {
-        view->setGeometry(rect());
-    }
+    showOneView(*this, {loading, problem, scroller}, view, loading);
 }
 
 void DailyScreen::build() {

@@ -6,6 +6,7 @@
 #include "app/localizations_provider.h"
 #include "app/progress_spinner.h"
 #include "app/router.h"
+#include "app/show_one_view.h"
 #include "app/theme.h"
 #include "canvas/sprites_provider.h"
 #include "catalogue/catalogue_providers.h"
@@ -91,14 +92,7 @@ void PaintScreen::retry() {
 }
 
 void PaintScreen::showOnly(QWidget* view) {
-    for (QWidget* each : std::initializer_list<QWidget*>{loading, problem, painting})
-        if (each) each->setVisible(each == view);
-    if (view == loading) {
-        loading->resize(loading->sizeHint());
-        loading->move(rect().center() - QPoint(loading->width() / 2, loading->height() / 2));
-    } else if (view) {
-        view->setGeometry(rect());
-    }
+    showOneView(*this, {loading, problem, painting}, view, loading);
 }
 
 void PaintScreen::resizeEvent(QResizeEvent* event) {
