@@ -13,6 +13,7 @@
 #include "controls/catalogue_thumbnail.h"
 #include "controls/pill.h"
 #include "controls/stars_row.h"
+#include "finish/finish_card.h"
 #include "platform/state_container.h"
 
 namespace tinterra {
@@ -119,17 +120,11 @@ void DailyCard::placeBonus() {
 void DailyCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QLinearGradient fill(card.topLeft(), card.bottomRight());
-    fill.setColorAt(0, cardStart);
-    fill.setColorAt(1, cardEnd);
-    painter.setBrush(fill);
-    painter.setPen(QPen(cardBorder, 1));
-    painter.drawRoundedRect(card, cardRadius, cardRadius);
+    drawFinishCard(painter, rect(), cardBorder, cardRadius);
     if (isDown()) {
         painter.setBrush(theme::colours::pressedInk);
         painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(card, cardRadius, cardRadius);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/theme.h"
 #include "controls/catalogue_thumbnail.h"
 #include "controls/stars_row.h"
+#include "finish/finish_card.h"
 #include "platform/state_container.h"
 
 namespace tinterra {
@@ -63,13 +64,7 @@ void GalleryTile::resizeEvent(QResizeEvent* event) {
 void GalleryTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QLinearGradient fill(card.topLeft(), card.bottomRight());
-    fill.setColorAt(0, cardStart);
-    fill.setColorAt(1, cardEnd);
-    painter.setBrush(fill);
-    painter.setPen(QPen(isDown() ? theme::colours::pressedInk : cardBorder, 1));
-    painter.drawRoundedRect(card, cardRadius, cardRadius);
+    drawFinishCard(painter, rect(), isDown() ? theme::colours::pressedInk : cardBorder, cardRadius);
 
     const QRect inner = rect().adjusted(galleryTileInset, 0, -galleryTileInset, 0);
     const int titleTop = textTop() + 4;

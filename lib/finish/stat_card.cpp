@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/build_theme.h"
+#include "finish/finish_card.h"
 
 namespace tinterra {
 
@@ -53,18 +54,13 @@ QSize StatCard::sizeHint() const {
 void StatCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (look.gradient) {
-        QLinearGradient fill(card.topLeft(), card.bottomRight());
-        fill.setColorAt(0, theme::finish::cardStart);
-        fill.setColorAt(1, theme::finish::cardEnd);
-        painter.setBrush(fill);
-        painter.setPen(QPen(theme::finish::cardBorder, 1));
+        drawFinishCard(painter, rect(), theme::finish::cardBorder, look.radius);
     } else {
         painter.setBrush(look.fill);
         painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), look.radius, look.radius);
     }
-    painter.drawRoundedRect(card, look.radius, look.radius);
 
     const QFont valueFont = fontFor(look.value);
     const QFont labelFont = fontFor(look.label);
