@@ -42,7 +42,6 @@ extern "C" void tinterra_main_at(QWidget* view, const char* initialRoute) {
     view->setPalette(theme.palette);
 
     // The one frame source of the game, on the system clock; every animation gets it from here.
-    // It lives as long as the process, like the view.
     FrameSource& frames = *new FrameSource(SystemClock::instance());
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -52,4 +51,7 @@ extern "C" void tinterra_main_at(QWidget* view, const char* initialRoute) {
                                  return new AppRoot(container, frames, nullptr, route);
                              },
                              frames, view));
+    // It goes with the view, after the screens that animate on it (children go in the order
+    // they were added).
+    frames.setParent(view);
 }
