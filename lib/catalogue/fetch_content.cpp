@@ -2,6 +2,7 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "catalogue/https_exchange.h"
@@ -41,6 +42,14 @@ public:
                 fail(std::make_exception_ptr(Error("Content download failed")));
             }
         });
+        // The event loop is over once the program quits: the waiting coroutine hears the end
+        // at once, so that it runs to its error and is freed instead of being left suspended.
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+                fail(std::make_exception_ptr(Error("Content download failed")));
+                deliver();
+            });
+        }
         pause.start();
         deadline.start();
         exchange->start();
@@ -71,7 +80,13 @@ private:
         done = true;
         error = std::move(failure);
         close();
-        QMetaObject::invokeMethod(this, &ContentDownload::settled, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &ContentDownload::deliver, Qt::QueuedConnection);
+    }
+
+    void deliver() {
+        if (delivered) return;
+        delivered = true;
+        emit settled();
     }
 
     HttpsExchange* exchange;
@@ -79,6 +94,7 @@ private:
     QTimer deadline;
     std::exception_ptr error;
     bool done = false;
+    bool delivered = false;
 };
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <set>
 
 #include "catalogue/content_rules.h"
@@ -123,6 +125,20 @@ TEST_F(FetchContentTest, ADripFeedFailsAtTheDeadline) {
     waited.start();
     EXPECT_EQ(awaitError<Error>(fetch("drip", 4000)), "Content download timed out");
     EXPECT_GE(waited.elapsed(), 1200);
+}
+
+// The program quitting ends a download at once, so that nothing stays suspended past the loop.
+TEST_F(FetchContentTest, QuittingEndsADownloadAtOnce) {
+    server->serve("stall",
+                  HttpsTestServer::Response{.status = 200, .body = QByteArray(50, 'x'), .stallAfter = 20});
+    options.timeout = 20s;
+    QTimer::singleShot(200ms, [] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+    });
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(awaitError<Error>(fetch("stall")), "Content download failed");
+    EXPECT_LT(waited.elapsed(), 10'000);
 }
 
 TEST_F(FetchContentTest, TheUsualDeadlineGrowsWithTheSizeLimit) {
