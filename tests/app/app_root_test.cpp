@@ -70,15 +70,16 @@ public:
     }
 };
 
-// The shipped pictures, which arrive once a test lets them through.
+// The shipped pictures, which arrive once a test lets them through. They are read before, so
+// that they arrive as soon as the gate opens, however slow the build.
 class GatedSource : public AssetCatalogueSource {
 public:
     GatedSource() : AssetCatalogueSource(AssetCatalogueSource::defaultRoot()) {}
 
     QCoro::Task<CataloguePtr> loadCatalogue() override {
-        co_await gate;
         auto loading = AssetCatalogueSource::loadCatalogue();
         CataloguePtr catalogue = co_await std::move(loading);
+        co_await gate;
         co_return catalogue;
     }
 
@@ -158,8 +159,14 @@ TEST_F(AppRootTest, PaintingWaitsForTheCatalogueButNotForLong) {
     testing::settleEvents();
     EXPECT_FALSE(app.updatesEnabled());
     arriving->gate.complete();
-    // Well before the wait would run out.
-    EXPECT_TRUE(waitUntil([&] { return app.updatesEnabled(); }, theme::durations::catalogueWait / 5));
+    // Painting resumes as the catalogue arrives: checked at that moment rather than against a
+    // time bound, which a sanitizer build's pace would decide.
+    bool paintingWhenArrived = false;
+    container->listen(catalogueProvider, &app, [&](const AsyncValue<CataloguePtr>& catalogue) {
+        if (!catalogue.isLoading()) paintingWhenArrived = app.updatesEnabled();
+    });
+    ASSERT_TRUE(waitUntil([&] { return !container->read(catalogueProvider).isLoading(); }));
+    EXPECT_TRUE(paintingWhenArrived);
 
     auto late = std::make_shared<GatedSource>();
     auto lateContainer = makeContainer({}, late);
