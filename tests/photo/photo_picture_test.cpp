@@ -6,6 +6,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ struct FlatCase {
     std::vector<std::string> palette;  // largest area first
     std::vector<int> counts;
 };
+
+void PrintTo(const FlatCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class FlatShapes : public ::testing::TestWithParam<FlatCase> {};
 
@@ -144,6 +149,10 @@ struct BackgroundCase {
     std::vector<int> counts;
     bool cornerEmpty;
 };
+
+void PrintTo(const BackgroundCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class Background : public ::testing::TestWithParam<BackgroundCase> {};
 
