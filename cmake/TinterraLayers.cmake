@@ -2,6 +2,7 @@
 # the graph has no cycles and a new upward edge fails at configure time. README lists the same.
 set(TINTERRA_LAYERS
   platform    # state container, frames, clock, errors, async helpers
+  photo       # photos read and turned into pictures
   l10n        # message catalogues, formatting, locales
   state       # save storage, progress, settings
   catalogue   # catalogue model, sources, downloads, daily picture
