@@ -10,6 +10,7 @@ set(TINTERRA_LAYERS
   game        # grid model, paint controller, view transform
   app         # router, shell, theme, fonts, renderers
   archive     # finished pictures' images
+  creations   # the player's own pictures: keep and delete
   overlays    # dialogs, sheets, snack bar
   controls    # common controls, picture tile
   export      # save, share and print a picture
