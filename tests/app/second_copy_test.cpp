@@ -69,8 +69,15 @@ TEST_F(SecondCopyTest, TheSecondCopyQuitsWithoutTouchingTheSave) {
     while (!QFile::exists(root + "/" + StorageLock::fileName) && waited.elapsed() < 20000)
         QThread::msleep(50);
     ASSERT_TRUE(QFile::exists(root + "/" + StorageLock::fileName)) << "the first copy took the folder";
-    QThread::msleep(2000);  // its start-up writes, if any, are done
-    const auto before = saveFiles(root);
+    // Its start-up writes are done once the folder stays the same for two seconds (a sanitizer
+    // build starts many times slower).
+    auto before = saveFiles(root);
+    for (int rounds = 0; rounds < 30; ++rounds) {
+        QThread::msleep(2000);
+        auto now = saveFiles(root);
+        if (now == before) break;
+        before = std::move(now);
+    }
 
     launch(second);
     ASSERT_TRUE(second.waitForFinished(30000)) << "the second copy quits by itself";
