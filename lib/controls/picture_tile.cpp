@@ -36,7 +36,7 @@ QImage cardImage(qreal side, qreal pixelRatio) {
     using namespace theme::controls;
     using Key = std::pair<qreal, qreal>;
     static std::mutex making;
-    static std::map<Key, QImage> made;
+    static auto& made = *new std::map<Key, QImage>;  // never destroyed: a worker may still draw at exit
     const std::lock_guard lock(making);
     const Key key{side, pixelRatio};
     if (const auto found = made.find(key); found != made.end()) return found->second;

@@ -111,7 +111,8 @@ int SoftShadow::margin(int blur) {
 QImage SoftShadow::of(QSize size, int radius, int blur, const QColor& colour) {
     using Key = std::tuple<int, int, int, int, QRgb>;
     static std::mutex making;
-    static std::map<Key, QImage> made;  // tiles of a list share one size
+    // Tiles of a list share one size. Never destroyed: a worker may still be drawing at exit.
+    static auto& made = *new std::map<Key, QImage>;
     const std::lock_guard lock(making);
     const Key key{size.width(), size.height(), radius, blur, colour.rgba()};
     auto found = made.find(key);
