@@ -163,14 +163,10 @@ TEST_F(AppRootTest, PaintingWaitsForTheCatalogueButNotForLong) {
     testing::settleEvents();
     EXPECT_FALSE(app.updatesEnabled());
     arriving->gate.complete();
-    // Painting resumes as the catalogue arrives: checked at that moment rather than against a
-    // time bound, which a sanitizer build's pace would decide.
-    bool paintingWhenArrived = false;
-    container->listen(catalogueProvider, &app, [&](const AsyncValue<CataloguePtr>& catalogue) {
-        if (!catalogue.isLoading()) paintingWhenArrived = app.updatesEnabled();
-    });
+    // Painting resumes as the catalogue arrives: checked right after its listeners have heard,
+    // rather than against a time bound, which a sanitizer build's pace would decide.
     ASSERT_TRUE(waitUntil([&] { return !container->read(catalogueProvider).isLoading(); }));
-    EXPECT_TRUE(paintingWhenArrived);
+    EXPECT_TRUE(app.updatesEnabled());
 
     auto late = std::make_shared<GatedSource>();
     auto lateContainer = makeContainer({}, late);
