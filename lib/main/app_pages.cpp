@@ -3,6 +3,7 @@
 #include "app/icon_button.h"
 #include "app/localizations_provider.h"
 #include "app/theme.h"
+#include "create/create_screen.h"
 #include "finish/complete_screen.h"
 #include "finish/daily_screen.h"
 #include "finish/gallery_screen.h"
@@ -45,6 +46,8 @@ PageBuilder appPageBuilder(StateContainer& container, Router& router, FrameSourc
             return new PaintScreen(container, router, frames, match.parameter(QStringLiteral("id")));
         if (match.pattern == QLatin1String(routes::complete))
             return new CompleteScreen(container, router, frames, match.parameter(QStringLiteral("id")));
+        if (match.pattern == QLatin1String(routes::create))
+            return new CreateScreen(container, router, frames);
         if (match.fullScreen()) return fullScreenPage(container, router);
         if (match.pattern == QLatin1String(routes::library)) {
             auto* library = new LibraryScreen(container, router, frames);

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "app/localizations_provider.h"
+#include "app/router.h"
+#include "catalogue/asset_catalogue_source.h"
+#include "catalogue/catalogue_providers.h"
+#include "create/create_screen.h"
+#include "platform/clock.h"
+#include "platform/frame_ticker.h"
+#include "platform/state_container.h"
+#include "state/app_storage.h"
+#include "state/memory_storage_backend.h"
+#include "state/storage_providers.h"
+#include "support/files.h"
+#include "support/test_support.h"
+
+namespace tinterra::testing {
+
+// A photo with many colours: the hue runs across, the lightness down.
+inline QImage colourfulPhoto(int width = 300, int height = 200) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, QColor::fromHsl(x * 359 / width, 200, 40 + y * 170 / height));
+    return image;
+}
+
+// A photo of two flat halves, left and right.
+inline QImage twoColourPhoto(QColor left, QColor right, int width = 200, int height = 200) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(left);
+    for (int y = 0; y < height; ++y)
+        for (int x = width / 2; x < width; ++x) image.setPixelColor(x, y, right);
+    return image;
+}
+
+// The start of a PNG file that says it is `width` × `height`: enough for its size to be read,
+// with no pixels behind it.
+inline QByteArray pngHeaderOf(quint32 width, quint32 height) {
+    QByteArray chunk("IHDR");
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(value, bytes.data());
+        return bytes;
+    };
+    chunk += bigEndian(width) + bigEndian(height);
+    chunk += QByteArray("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, no interlace
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : chunk) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + chunk + bigEndian(~crc);
+}
+
+// The distinct colours of an image's opaque pixels.
+inline std::set<QRgb> coloursOf(const QImage& image) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255) colours.insert(image.pixel(x, y));
+    return colours;
+}
+
+// A create screen in an empty save kept in memory, with a picker that answers what the test
+// put in `nextPick` instead of opening the dialog.
+class CreateFixture : public ::testing::Test {
+protected:
+    ~CreateFixture() override {
+        screen.reset();
+        container.reset();
+    }
+
+    std::vector<Override> overrides() {
+        return {appStorageProvider.overrideWithValue(storage),
+                catalogueSourceProvider.overrideWithValue(std::shared_ptr<CatalogueSource>(
+                    std::make_shared<AssetCatalogueSource>(AssetCatalogueSource::defaultRoot())))};
+    }
+
+    CreateScreen& open(PhotoWork work = photoWork()) {
+        container = std::make_unique<StateContainer>(overrides());
+        router.push(QString::fromLatin1(routes::create));
+        PhotoPicker picker = [this](QWidget*, const QString& title, const QString& filter,
+                                    std::function<void(const QString&)> picked) {
+            askedTitle = title;
+            askedFilter = filter;
+            if (nextPick) picked(*nextPick);
+        };
+        screen = std::make_unique<CreateScreen>(*container, router, frames, picker, std::move(work));
+        screen->resize(1280, 720);
+        screen->show();
+        return *screen;
+    }
+
+    // Writes a file of the test's folder and gives its path.
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = folder.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    }
+    QString photo(const QString& name, const QImage& image) {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(image.save(path)) << path.toStdString();
+        return path;
+    }
+
+    // Picks through the screen's button, as a child would.
+    void pick(const QString& path) {
+        nextPick = path;
+        screen->pickPhoto();
+    }
+
+    // The picture for the choice wanted now is on screen.
+    bool waitForPicture() {
+        const bool shown = waitUntil([&] { return screen->conversion().upToDate(); });
+        settleEvents();
+        return shown;
+    }
+
+    QString text(std::string_view key) { return container->read(localizationsProvider).text(key); }
+
+    QTemporaryDir folder;
+    std::shared_ptr<AppStorage> storage =
+        std::make_shared<AppStorage>(std::make_shared<MemoryStorageBackend>());
+    ManualClock clock;
+    FrameSource frames{clock, FrameSource::Driver::manual};
+    Router router;
+    std::optional<QString> nextPick;
+    QString askedTitle;
+    QString askedFilter;
+    std::unique_ptr<StateContainer> container;
+    std::unique_ptr<CreateScreen> screen;
+};
+
+}  // namespace tinterra::testing
