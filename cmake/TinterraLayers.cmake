@@ -2,6 +2,7 @@
 # the graph has no cycles and a new upward edge fails at configure time. README lists the same.
 set(TINTERRA_LAYERS
   platform    # state container, frames, clock, errors, async helpers
+  photo       # photos read and turned into pictures
   l10n        # message catalogues, formatting, locales
   state       # save storage, progress, settings
   catalogue   # catalogue model, sources, downloads, daily picture
@@ -9,6 +10,7 @@ set(TINTERRA_LAYERS
   game        # grid model, paint controller, view transform
   app         # router, shell, theme, fonts, renderers
   archive     # finished pictures' images
+  creations   # the player's own pictures: keep and delete
   overlays    # dialogs, sheets, snack bar
   controls    # common controls, picture tile
   export      # save, share and print a picture

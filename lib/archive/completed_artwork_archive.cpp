@@ -70,6 +70,13 @@ QCoro::Task<void> CompletedArtworkArchive::saveNow(PicturePtr picture, std::stri
     clearFailureOf(id);
 }
 
+QCoro::Task<void> CompletedArtworkArchive::remove(std::string id) {
+    std::shared_ptr<CompletedArtworkArchive> self = shared_from_this();
+    QCoro::Task<void> removing = backend->remove(pathFor(id));
+    co_await std::move(removing);
+    self->clearFailureOf(id);
+}
+
 QCoro::Task<bool> CompletedArtworkArchive::hasValidOriginal(std::string id) {
     try {
         QCoro::Task<std::optional<QByteArray>> reading = backend->read(pathFor(id));

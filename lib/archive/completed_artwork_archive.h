@@ -55,6 +55,8 @@ public:
     // "Only finished pictures can be archived" for a picture of another id or not finished.
     QCoro::Task<void> save(PicturePtr picture, std::string id);
     QCoro::Task<bool> hasValidOriginal(std::string id);
+    // Deletes the image of a picture that is gone, and any failure recorded for it.
+    QCoro::Task<void> remove(std::string id);
     // Checks the ids one after the other and renders what is missing; a failure is recorded for
     // its id and the next id follows.
     QCoro::Task<void> reconcile(std::vector<std::string> ids, LoadPicture loadPicture);

@@ -16,12 +16,25 @@ QString lower(const std::string& text) {
 
 }  // namespace
 
-Catalogue::Catalogue(std::vector<std::string> batches, std::vector<PictureMeta> pictures)
-    : batchIds(std::move(batches)), records(std::move(pictures)) {
+bool isCreationId(std::string_view id) {
+    constexpr std::string_view prefix = "my-";
+    if (id.size() < prefix.size()) return false;
+    for (std::size_t index = 0; index < prefix.size(); ++index) {
+        const char letter = id[index] >= 'A' && id[index] <= 'Z' ? char(id[index] - 'A' + 'a') : id[index];
+        if (letter != prefix[index]) return false;
+    }
+    return true;
+}
+
+Catalogue::Catalogue(std::vector<std::string> batches, std::vector<PictureMeta> pictures,
+                     std::vector<PictureMeta> creations)
+    : batchIds(std::move(batches)), records(std::move(pictures)), ownPictures(std::move(creations)) {
     for (std::size_t index = 0; index < records.size(); ++index) {
         indexById.insert_or_assign(records[index].id, index);
         if (records[index].replacesId) superseded.insert(*records[index].replacesId);
     }
+    for (std::size_t index = 0; index < ownPictures.size(); ++index)
+        creationIndexById.insert_or_assign(ownPictures[index].id, index);
     checkChains();
 }
 
@@ -32,8 +45,9 @@ const std::vector<std::string>& Catalogue::knownCategories() {
 }
 
 const PictureMeta* Catalogue::find(const std::string& id) const {
-    const auto found = indexById.find(id);
-    return found == indexById.end() ? nullptr : &records[found->second];
+    if (const auto found = indexById.find(id); found != indexById.end()) return &records[found->second];
+    const auto own = creationIndexById.find(id);
+    return own == creationIndexById.end() ? nullptr : &ownPictures[own->second];
 }
 
 // Calls visit(id) for each id of the record's chain: its replacesId, then that record's, and so on,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -12,23 +13,30 @@
 
 namespace tinterra {
 
+// Pictures the player made from a photo have ids that begin with "my-" (in any letter case);
+// content may not use such ids, so the two can never clash.
+bool isCreationId(std::string_view id);
+
 // The immutable set of batches and picture records with the queries the screens ask. A refresh
 // builds a new one; holders share it through CataloguePtr. Derived sets are built once, on first
 // use, because screens query them on every rebuild.
 class Catalogue {
 public:
-    // Batch ids newest first; records in the order given. Throws FormatError
-    // "Cyclic picture replacement" when a replacement chain loops.
-    Catalogue(std::vector<std::string> batches, std::vector<PictureMeta> pictures);
+    // Batch ids newest first; records in the order given; the player's own pictures newest
+    // first. Throws FormatError "Cyclic picture replacement" when a replacement chain loops.
+    Catalogue(std::vector<std::string> batches, std::vector<PictureMeta> pictures,
+              std::vector<PictureMeta> creations = {});
 
     const std::vector<std::string>& batches() const { return batchIds; }
     const std::vector<PictureMeta>& pictures() const { return records; }
+    // The player's own pictures, newest first. Found by `find`, but in none of the lists below.
+    const std::vector<PictureMeta>& creations() const { return ownPictures; }
 
     const std::set<std::string>& supersededIds() const { return superseded; }
     const std::vector<PictureMeta>& activePictures() const;
     const std::vector<std::string>& activeBatchIds() const;
 
-    // The record with that id, current or superseded; null when there is none.
+    // The record with that id, current, superseded or the player's own; null when there is none.
     const PictureMeta* find(const std::string& id) const;
     bool isSuperseded(const std::string& id) const { return superseded.contains(id); }
 
@@ -57,7 +65,9 @@ private:
 
     std::vector<std::string> batchIds;
     std::vector<PictureMeta> records;
+    std::vector<PictureMeta> ownPictures;
     std::unordered_map<std::string, std::size_t> indexById;
+    std::unordered_map<std::string, std::size_t> creationIndexById;
     std::set<std::string> superseded;
 
     mutable std::optional<std::vector<PictureMeta>> active;

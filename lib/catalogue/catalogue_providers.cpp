@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_providers.h"
 
 #include "catalogue/cdn_catalogue_source.h"
+#include "catalogue/creations_source.h"
 #include "state/storage_providers.h"
 
 namespace tinterra {
@@ -20,10 +21,17 @@ QCoro::Task<void> loadThenRefresh(std::shared_ptr<CatalogueSource> source, First
     }
 }
 
+const Provider<std::shared_ptr<CreationStore>> creationStoreProvider(
+    "creationStoreProvider", [](Ref& ref) -> std::shared_ptr<CreationStore> {
+        const std::shared_ptr<AppStorage> storage = ref.watch(appStorageProvider);
+        return std::make_shared<CreationStore>(storage->sharedBackend());
+    });
+
 const Provider<std::shared_ptr<CatalogueSource>> catalogueSourceProvider(
     "catalogueSourceProvider", [](Ref& ref) -> std::shared_ptr<CatalogueSource> {
         const std::shared_ptr<AppStorage> storage = ref.watch(appStorageProvider);
-        std::shared_ptr<CatalogueSource> source = CdnCatalogueSource::create(storage->sharedBackend());
+        std::shared_ptr<CatalogueSource> source = std::make_shared<CreationsCatalogueSource>(
+            CdnCatalogueSource::create(storage->sharedBackend()), ref.watch(creationStoreProvider));
         loadThenRefresh(source, FirstFrameNotifier::instance());
         return source;
     });

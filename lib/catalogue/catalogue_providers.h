@@ -4,12 +4,16 @@
 #include <memory>
 
 #include "catalogue/catalogue_source.h"
+#include "catalogue/creation_store.h"
 #include "platform/first_frame_notifier.h"
 #include "platform/state_container.h"
 
 namespace tinterra {
 
-// The catalogue source on the open save's storage. Creating it starts the first load and then a
+// The player's own pictures on the open save's storage.
+extern const Provider<std::shared_ptr<CreationStore>> creationStoreProvider;
+
+// The catalogue source on the open save's storage, with the player's own pictures. Creating it starts the first load and then a
 // refresh; their failures are dropped (the game works with what it has).
 extern const Provider<std::shared_ptr<CatalogueSource>> catalogueSourceProvider;
 

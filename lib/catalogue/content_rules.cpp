@@ -153,12 +153,17 @@ void checkBatchUnchanged(const ManifestEntry& saved, const ManifestEntry& publis
 }
 
 void checkPictureRecord(const PictureMeta& meta) {
+    const bool valid = safeContentId(meta.id) && !isCreationId(meta.id) &&
+                       (!meta.replacesId || (safeContentId(*meta.replacesId) && *meta.replacesId != meta.id));
+    if (!valid) invalidRecord();
+    checkPictureBounds(meta);
+}
+
+void checkPictureBounds(const PictureMeta& meta) {
     const auto within = [](std::int64_t value, std::int64_t low, std::int64_t high) {
         return value >= low && value <= high;
     };
     bool valid =
-        safeContentId(meta.id) &&
-        (!meta.replacesId || (safeContentId(*meta.replacesId) && *meta.replacesId != meta.id)) &&
         !QString::fromStdString(meta.title).trimmed().isEmpty() && characterCount(meta.title) <= 256 &&
         !QString::fromStdString(meta.category).trimmed().isEmpty() && characterCount(meta.category) <= 100 &&
         within(meta.width, 1, 512) && within(meta.height, 1, 512) &&

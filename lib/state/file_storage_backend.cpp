@@ -160,6 +160,15 @@ void writeFile(const fs::path& file, const QByteArray& bytes) {
     }
 }
 
+void removeFile(const fs::path& file) {
+    for (const fs::path& path : {file, sibling(file, ".bak"), sibling(file, ".tmp")}) {
+        std::error_code error;
+        fs::remove(path, error);
+        if (error) fail("delete", path, error);
+    }
+    syncDirectory(file.parent_path());
+}
+
 void moveAside(const fs::path& file) {
     if (!fileExists(file)) return;
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -198,6 +207,15 @@ QCoro::Task<void> FileStorageBackend::write(QString key, QByteArray bytes) {
     const fs::path file = toPath(filePath(key));
     std::function<bool()> work = [file, bytes] {
         writeFile(file, bytes);
+        return true;
+    };
+    co_await onWorker(worker.get(), std::move(work));
+}
+
+QCoro::Task<void> FileStorageBackend::remove(QString key) {
+    const fs::path file = toPath(filePath(key));
+    std::function<bool()> work = [file] {
+        if (fs::exists(file.parent_path())) removeFile(file);
         return true;
     };
     co_await onWorker(worker.get(), std::move(work));

@@ -26,6 +26,8 @@ public:
 
     QCoro::Task<std::optional<QByteArray>> read(QString key) override;
     QCoro::Task<void> write(QString key, QByteArray bytes) override;
+    // Deletes the file with its ".bak" and any ".tmp" left behind, so that nothing reads it back.
+    QCoro::Task<void> remove(QString key) override;
 
     // Makes the storage root exist, so that a folder that cannot be made fails at start rather
     // than at the first save.

@@ -24,4 +24,10 @@ QCoro::Task<void> MemoryStorageBackend::write(QString key, QByteArray bytes) {
     co_return;
 }
 
+QCoro::Task<void> MemoryStorageBackend::remove(QString key) {
+    validateStorageKey(key);
+    stored.erase(key);
+    co_return;
+}
+
 }  // namespace tinterra

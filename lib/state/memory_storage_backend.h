@@ -15,6 +15,7 @@ public:
 
     QCoro::Task<std::optional<QByteArray>> read(QString key) override;
     QCoro::Task<void> write(QString key, QByteArray bytes) override;
+    QCoro::Task<void> remove(QString key) override;
 
     const std::map<QString, QByteArray>& entries() const { return stored; }
 

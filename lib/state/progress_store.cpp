@@ -137,6 +137,14 @@ void ProgressStore::resetForReplay(const std::string& id) {
     set(std::move(next));
 }
 
+void ProgressStore::forget(const std::string& id) {
+    if (!current.of(id)) return;
+    ProgressState next = current;
+    std::erase_if(next.byId, [&](const ProgressEntry& entry) { return entry.first == id; });
+    if (next.lastPlayedId == id) next.lastPlayedId.reset();
+    set(std::move(next));
+}
+
 QCoro::Task<void> ProgressStore::flush() {
     return storage->flush();
 }

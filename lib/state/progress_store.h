@@ -39,6 +39,8 @@ public:
                       const std::string& today);
     // Clears a picture's current run so it can be painted again; its history stays.
     void resetForReplay(const std::string& id);
+    // Drops a picture's record with its history (the picture itself is gone).
+    void forget(const std::string& id);
 
     QCoro::Task<void> flush();
 

@@ -68,6 +68,10 @@ public:
         saved = bytes;
         co_return;
     }
+    QCoro::Task<void> remove(QString) override {
+        saved.reset();
+        co_return;
+    }
 };
 
 // The shipped pictures, which arrive once a test lets them through.

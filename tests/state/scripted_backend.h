@@ -28,6 +28,8 @@ public:
         written.push_back(bytes);
     }
 
+    QCoro::Task<void> remove(QString key) override { return memory.remove(std::move(key)); }
+
     void releaseHeldWrites() {
         auto waiting = std::move(held);
         held.clear();

@@ -1,0 +1,159 @@
+#include "catalogue/creation_store.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <algorithm>
+
+#include "catalogue/content_rules.h"
+#include "pixfmt/parser.h"
+#include "pixfmt/writer.h"
+#include "platform/errors.h"
+#include "state/bounded_json.h"
+
+namespace tinterra {
+namespace {
+
+std::vector<PictureMeta> decodeIndex(const QByteArray& bytes) {
+    const ParsedJson parsed = parseBoundedJson(std::string_view(bytes.constData(), bytes.size()), {});
+    const Json& json = parsed.value;
+    try {
+        if (parsed.problem != JsonProblem::none || !json.is_object() || json.value("version", 0) != 1 ||
+            !json.contains("pictures") || !json["pictures"].is_array() ||
+            json["pictures"].size() > CreationStore::maxCreations)
+            throw FormatError("Damaged list of creations");
+        std::vector<PictureMeta> records;
+        for (const Json& item : json["pictures"]) {
+            PictureMeta meta = PictureMeta::fromJson(CreationStore::batchId, item);
+            checkPictureBounds(meta);
+            if (!isCreationId(meta.id) || !safeContentId(meta.id)) throw FormatError("Damaged list of creations");
+            records.push_back(std::move(meta));
+        }
+        return records;
+    } catch (const Error&) {
+        throw FormatError("Damaged list of creations");
+    } catch (const Json::exception&) {
+        throw FormatError("Damaged list of creations");
+    }
+}
+
+QByteArray encodeIndex(const std::vector<PictureMeta>& records) {
+    Json pictures = Json::array();
+    for (const PictureMeta& record : records) pictures.push_back(record.toJson());
+    const Json index{{"version", 1}, {"pictures", std::move(pictures)}};
+    return QByteArray::fromStdString(index.dump());
+}
+
+}  // namespace
+
+PictureMeta creationRecord(const pixfmt::PixPicture& picture) {
+    return {.id = picture.id,
+            .batchId = CreationStore::batchId,
+            .title = picture.title,
+            .category = "mine",
+            .width = picture.width(),
+            .height = picture.height(),
+            .colours = static_cast<std::int64_t>(picture.palette.size()),
+            .cells = picture.cellCount(),
+            .frames = static_cast<std::int64_t>(picture.frames.size()),
+            .fps = picture.fps,
+            .animated = picture.frames.size() > 1,
+            .par = picture.par};
+}
+
+CreationStore::CreationStore(std::shared_ptr<StorageBackend> storage) : backend(std::move(storage)) {}
+
+QString CreationStore::pathFor(const std::string& id) {
+    if (!isCreationId(id) || !safeContentId(id)) throw ArgumentError("Not a creation id");
+    return QStringLiteral("creations/") + QString::fromStdString(id) + QStringLiteral(".pix");
+}
+
+std::string CreationStore::newId() {
+    const QString time = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
+    const quint32 random = QRandomGenerator::global()->bounded(0x10000u);
+    return "my-" + time.toStdString() + "-" + QString::number(random, 16).rightJustified(4, u'0').toStdString();
+}
+
+QCoro::Task<void> CreationStore::ensureLoaded() {
+    if (records) co_return;
+    std::shared_ptr<CreationStore> self = shared_from_this();
+    QCoro::Task<std::optional<QByteArray>> reading = backend->read(indexKey);
+    const std::optional<QByteArray> bytes = co_await std::move(reading);
+    // Another call may have loaded (and changed) the list meanwhile; that one is newer.
+    if (self->records) co_return;
+    self->records = bytes ? decodeIndex(*bytes) : std::vector<PictureMeta>{};
+}
+
+QCoro::Task<void> CreationStore::writeIndex() {
+    QCoro::Task<void> writing = backend->write(indexKey, encodeIndex(*records));
+    co_await std::move(writing);
+}
+
+QCoro::Task<std::vector<PictureMeta>> CreationStore::list() {
+    std::shared_ptr<CreationStore> self = shared_from_this();
+    QCoro::Task<void> loading = ensureLoaded();
+    co_await std::move(loading);
+    std::vector<PictureMeta> copy = *self->records;
+    co_return copy;
+}
+
+QCoro::Task<PicturePtr> CreationStore::load(PictureMeta meta) {
+    QCoro::Task<std::optional<QByteArray>> reading = backend->read(pathFor(meta.id));
+    const std::optional<QByteArray> bytes = co_await std::move(reading);
+    if (!bytes) throw FormatError("Damaged creation");
+    try {
+        auto picture = std::make_shared<const pixfmt::PixPicture>(
+            pixfmt::parsePix(std::string_view(bytes->constData(), bytes->size())));
+        if (picture->id != meta.id) throw FormatError("Damaged creation");
+        co_return picture;
+    } catch (const pixfmt::PixFormatException&) {
+        throw FormatError("Damaged creation");
+    }
+}
+
+QCoro::Task<PictureMeta> CreationStore::add(pixfmt::PixPicture picture) {
+    std::shared_ptr<CreationStore> self = shared_from_this();
+    QCoro::Task<void> loading = ensureLoaded();
+    co_await std::move(loading);
+    if (self->records->size() >= maxCreations) throw StateError("Too many creations");
+    picture.id = newId();
+    const PictureMeta record = creationRecord(picture);
+    QCoro::Task<void> writing = self->backend->write(pathFor(record.id), QByteArray::fromStdString(pixfmt::formatPix(picture)));
+    co_await std::move(writing);
+    self->records->insert(self->records->begin(), record);
+    try {
+        QCoro::Task<void> indexing = self->writeIndex();
+        co_await std::move(indexing);
+    } catch (...) {
+        std::erase_if(*self->records, [&](const PictureMeta& kept) { return kept.id == record.id; });
+        throw;
+    }
+    emit self->changed();
+    co_return record;
+}
+
+QCoro::Task<void> CreationStore::remove(std::string id) {
+    std::shared_ptr<CreationStore> self = shared_from_this();
+    QCoro::Task<void> loading = ensureLoaded();
+    co_await std::move(loading);
+    const auto found = std::find_if(self->records->begin(), self->records->end(),
+                                    [&](const PictureMeta& record) { return record.id == id; });
+    if (found == self->records->end()) co_return;
+    const std::vector<PictureMeta> before = *self->records;
+    self->records->erase(found);
+    try {
+        QCoro::Task<void> indexing = self->writeIndex();
+        co_await std::move(indexing);
+    } catch (...) {
+        self->records = before;
+        throw;
+    }
+    emit self->changed();
+    // The list no longer names it: a failure here leaves a file that nothing reads.
+    try {
+        QCoro::Task<void> removing = self->backend->remove(pathFor(id));
+        co_await std::move(removing);
+    } catch (const Error&) {
+    }
+}
+
+}  // namespace tinterra

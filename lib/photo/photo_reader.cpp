@@ -1,0 +1,41 @@
+#include <QFileInfo>
+#include <QImageReader>
+
+#include "photo/photo_picture.h"
+
+namespace tinterra {
+namespace {
+
+[[noreturn]] void refuse(PhotoProblem problem) {
+    if (problem == PhotoProblem::tooBig) {
+        throw PhotoRejected(problem,
+                            "The photo is too big: it may have at most 100 MB and 50 million pixels.");
+    }
+    throw PhotoRejected(problem, "The file is not an image that can be read.");
+}
+
+}  // namespace
+
+QImage readPhoto(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) refuse(PhotoProblem::notAnImage);
+    if (info.size() > maxPhotoBytes) refuse(PhotoProblem::tooBig);
+
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);  // a photo's name may not match what it holds
+    reader.setAutoTransform(true);
+    // The size comes from the header; a reader that cannot tell it before decoding is still
+    // measured before the image is handed on.
+    const QSize size = reader.size();
+    const auto tooManyPixels = [](QSize s) {
+        return static_cast<qint64>(s.width()) * s.height() > maxPhotoPixels;
+    };
+    if (size.isValid() && tooManyPixels(size)) refuse(PhotoProblem::tooBig);
+    if (!size.isValid() && !reader.canRead()) refuse(PhotoProblem::notAnImage);
+    const QImage image = reader.read();
+    if (image.isNull()) refuse(PhotoProblem::notAnImage);
+    if (tooManyPixels(image.size())) refuse(PhotoProblem::tooBig);
+    return image;
+}
+
+}  // namespace tinterra

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../state/progress_fixtures.h"
+#include "archive/completed_artwork_providers.h"
+#include "catalogue/asset_catalogue_source.h"
+#include "catalogue/catalogue_providers.h"
+#include "catalogue/content_rules.h"
+#include "catalogue/creation_store.h"
+#include "catalogue/creations_source.h"
+#include "creations/creations.h"
+#include "pixfmt/writer.h"
+#include "platform/errors.h"
+#include "state/file_storage_backend.h"
+#include "state/memory_storage_backend.h"
+#include "state/progress_store.h"
+#include "state/storage_providers.h"
+#include "support/files.h"
+#include "support/images.h"
+#include "support/run_task.h"
+
+namespace tinterra {
+namespace {
+
+using testing::awaitError;
+using testing::awaitValue;
+
+// A 4 × 3 picture in two colours with one empty cell, as a photo would give.
+pixfmt::PixPicture madePicture(const std::string& title) {
+    pixfmt::PixPicture picture;
+    picture.id = "my-made";
+    picture.title = title;
+    picture.palette = {"#CC3322", "#2244AA"};
+    picture.frames = {{.width = 4, .height = 3, .cells = {0, 0, 1, 1, 0, 1, 1, 255, 0, 0, 1, 1}}};
+    picture.par = 80;
+    return picture;
+}
+
+std::vector<std::string> idsOf(const std::vector<PictureMeta>& records) {
+    std::vector<std::string> ids;
+    for (const PictureMeta& record : records) ids.push_back(record.id);
+    return ids;
+}
+
+TEST(CreationIdTest, OnlyTheReservedPrefixMarksACreation) {
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"my-20261217-1", true}, {"MY-cat", true}, {"My-", true},    {"my", false},
+        {"mycat", false},        {"cat-my-", false}, {"", false}, {"my_cat", false}};
+    for (const auto& [id, creation] : cases) EXPECT_EQ(isCreationId(id), creation) << id;
+
+    std::string fresh = CreationStore::newId();
+    EXPECT_TRUE(isCreationId(fresh)) << fresh;
+    EXPECT_TRUE(safeContentId(fresh)) << fresh;
+    EXPECT_NE(CreationStore::newId(), fresh);
+}
+
+TEST(CreationIdTest, ContentMayNotUseACreationId) {
+    PictureMeta record{.id = "My-cat", .batchId = "b1", .title = "Cat", .category = "cute", .width = 4,
+                       .height = 3, .colours = 2, .cells = 11, .frames = 1, .par = 80};
+    EXPECT_THROW(checkPictureRecord(record), FormatError);
+    record.id = "cat";
+    EXPECT_NO_THROW(checkPictureRecord(record));
+}
+
+TEST(CatalogueCreationsTest, CreationsAreFoundButListedNowhereElse) {
+    const PictureMeta shipped{.id = "cat", .batchId = "b1", .title = "Cat", .category = "cute", .width = 4,
+                              .height = 3, .colours = 2, .cells = 11, .frames = 1, .par = 80};
+    PictureMeta own = creationRecord(madePicture("Dog"));
+    own.id = "my-dog";
+    const Catalogue catalogue({"b1"}, {shipped}, {own});
+
+    ASSERT_NE(catalogue.find("my-dog"), nullptr);
+    EXPECT_EQ(catalogue.find("my-dog")->title, "Dog");
+    EXPECT_EQ(idsOf(catalogue.creations()), std::vector<std::string>{"my-dog"});
+    EXPECT_EQ(idsOf(catalogue.activePictures()), std::vector<std::string>{"cat"});
+    EXPECT_EQ(idsOf(catalogue.newest()), std::vector<std::string>{"cat"});
+    EXPECT_EQ(idsOf(catalogue.inCategory("mine")), std::vector<std::string>{});
+    const auto title = [](const std::string&, const std::string& text) { return text; };
+    EXPECT_TRUE(catalogue.search("dog", [](const std::string& tag) { return tag; }, title).empty());
+}
+
+class CreationStoreTest : public ::testing::Test {
+protected:
+    std::shared_ptr<MemoryStorageBackend> backend = std::make_shared<MemoryStorageBackend>();
+    std::shared_ptr<CreationStore> store = std::make_shared<CreationStore>(backend);
+};
+
+TEST_F(CreationStoreTest, KeptPicturesListNewestFirstAndLoadAsTheyWere) {
+    int changes = 0;
+    QObject::connect(store.get(), &CreationStore::changed, [&] { ++changes; });
+    const PictureMeta first = awaitValue(store->add(madePicture("First")));
+    const PictureMeta second = awaitValue(store->add(madePicture("Second")));
+
+    EXPECT_TRUE(isCreationId(first.id));
+    EXPECT_NE(first.id, second.id);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(idsOf(awaitValue(store->list())), (std::vector<std::string>{second.id, first.id}));
+    EXPECT_EQ(first.cells, 11);
+    EXPECT_EQ(first.colours, 2);
+    EXPECT_EQ(first.batchId, CreationStore::batchId);
+
+    // A new store on the same storage (the next start) reads the same list and pictures.
+    const auto again = std::make_shared<CreationStore>(backend);
+    EXPECT_EQ(awaitValue(again->list()), awaitValue(store->list()));
+    const PicturePtr loaded = awaitValue(again->load(first));
+    pixfmt::PixPicture expected = madePicture("First");
+    expected.id = first.id;
+    EXPECT_EQ(pixfmt::formatPix(*loaded), pixfmt::formatPix(expected));
+}
+
+TEST_F(CreationStoreTest, RemovingForgetsThePictureAndDeletesItsFile) {
+    const PictureMeta kept = awaitValue(store->add(madePicture("Kept")));
+    const PictureMeta gone = awaitValue(store->add(madePicture("Gone")));
+    awaitValue(store->remove(gone.id));
+    awaitValue(store->remove("my-never-made"));
+
+    EXPECT_EQ(idsOf(awaitValue(store->list())), std::vector<std::string>{kept.id});
+    EXPECT_FALSE(backend->entries().contains(CreationStore::pathFor(gone.id)));
+    EXPECT_TRUE(backend->entries().contains(CreationStore::pathFor(kept.id)));
+    EXPECT_EQ(awaitError<FormatError>(store->load(gone)), "Damaged creation");
+}
+
+TEST_F(CreationStoreTest, DamagedFilesAreRefusedAndNeverWrittenOver) {
+    const PictureMeta kept = awaitValue(store->add(madePicture("Kept")));
+    const QByteArray damagedIndex = "{\"version\":1,\"pictures\":[{\"id\":";
+    const std::vector<QByteArray> damaged{damagedIndex, "[]", "{\"version\":2,\"pictures\":[]}",
+                                          "{\"version\":1,\"pictures\":[{\"id\":\"cat\"}]}"};
+    for (const QByteArray& bytes : damaged) {
+        awaitValue(backend->write(CreationStore::indexKey, bytes));
+        const auto reopened = std::make_shared<CreationStore>(backend);
+        EXPECT_EQ(awaitError<FormatError>(reopened->list()), "Damaged list of creations") << bytes.toStdString();
+        EXPECT_EQ(awaitError<FormatError>(reopened->add(madePicture("New"))), "Damaged list of creations");
+        EXPECT_EQ(backend->entries().at(CreationStore::indexKey), bytes) << "the damaged list stays as it is";
+    }
+
+    // A picture file that is not a pix picture, or another picture's, is damaged too.
+    awaitValue(backend->write(CreationStore::pathFor(kept.id), "PIX 1\nnot a picture"));
+    EXPECT_EQ(awaitError<FormatError>(store->load(kept)), "Damaged creation");
+    pixfmt::PixPicture other = madePicture("Other");
+    other.id = "my-other";
+    awaitValue(backend->write(CreationStore::pathFor(kept.id), QByteArray::fromStdString(pixfmt::formatPix(other))));
+    EXPECT_EQ(awaitError<FormatError>(store->load(kept)), "Damaged creation");
+}
+
+TEST(CreationStoreFilesTest, TheFilesLiveUnderCreationsAndRemovingLeavesNoBackup) {
+    QTemporaryDir folder;
+    auto backend = std::make_shared<FileStorageBackend>(folder.path());
+    auto store = std::make_shared<CreationStore>(backend);
+    const PictureMeta first = awaitValue(store->add(madePicture("First")));
+    const PictureMeta second = awaitValue(store->add(madePicture("Second")));
+    const QString root = folder.path() + "/creations/";
+    EXPECT_TRUE(QFile::exists(root + QString::fromStdString(first.id) + ".pix"));
+    EXPECT_TRUE(QFile::exists(root + "index.json.bak")) << "the list was written twice";
+
+    awaitValue(store->remove(first.id));
+    EXPECT_FALSE(QFile::exists(root + QString::fromStdString(first.id) + ".pix"));
+    EXPECT_FALSE(QFile::exists(root + QString::fromStdString(first.id) + ".pix.bak"));
+    const auto reopened = std::make_shared<CreationStore>(std::make_shared<FileStorageBackend>(folder.path()));
+    EXPECT_EQ(idsOf(awaitValue(reopened->list())), std::vector<std::string>{second.id});
+}
+
+class CreationsSourceTest : public ::testing::Test {
+protected:
+    std::shared_ptr<MemoryStorageBackend> backend = std::make_shared<MemoryStorageBackend>();
+    std::shared_ptr<CreationStore> store = std::make_shared<CreationStore>(backend);
+    std::shared_ptr<CreationsCatalogueSource> source = std::make_shared<CreationsCatalogueSource>(
+        std::make_shared<AssetCatalogueSource>(AssetCatalogueSource::defaultRoot()), store);
+};
+
+TEST_F(CreationsSourceTest, TheCatalogueCarriesCreationsWithPicturesAndThumbnails) {
+    const std::size_t shipped = awaitValue(source->loadCatalogue())->pictures().size();
+    int changes = 0;
+    QObject::connect(source.get(), &CatalogueSource::changed, [&] { ++changes; });
+    const PictureMeta record = awaitValue(store->add(madePicture("Mine")));
+    EXPECT_EQ(changes, 1);
+
+    const CataloguePtr catalogue = awaitValue(source->loadCatalogue());
+    EXPECT_EQ(catalogue->pictures().size(), shipped);
+    EXPECT_EQ(idsOf(catalogue->creations()), std::vector<std::string>{record.id});
+    EXPECT_EQ(awaitValue(source->loadPicture(record))->title, "Mine");
+
+    for (const bool colour : {true, false}) {
+        const QImage thumbnail = QImage::fromData(awaitValue(source->loadThumbnail(record, colour)));
+        ASSERT_FALSE(thumbnail.isNull());
+        EXPECT_EQ(thumbnail.width() * 3, thumbnail.height() * 4) << "the picture's shape";
+        const QColor first = thumbnail.pixelColor(1, 1);
+        if (colour) {
+            EXPECT_EQ(first, QColor("#CC3322"));
+        } else {
+            EXPECT_EQ(first.red(), first.green());
+            EXPECT_EQ(first.green(), first.blue());
+        }
+        EXPECT_EQ(thumbnail.pixelColor(thumbnail.width() - 1, thumbnail.height() / 2).alpha(), 0)
+            << "the empty cell stays clear";
+    }
+}
+
+TEST_F(CreationsSourceTest, ADamagedListLeavesTheContentShowing) {
+    awaitValue(backend->write(CreationStore::indexKey, "not json"));
+    const CataloguePtr catalogue = awaitValue(source->loadCatalogue());
+    EXPECT_FALSE(catalogue->pictures().empty());
+    EXPECT_TRUE(catalogue->creations().empty());
+}
+
+class DeleteCreationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        storage = std::make_shared<AppStorage>(backend);
+        progress = std::make_shared<ProgressStore>(storage, "2026-12-17");
+        container = std::make_unique<StateContainer>(
+            std::vector<Override>{appStorageProvider.overrideWithValue(storage),
+                                  progressProvider.overrideWithValue(progress)});
+    }
+
+    std::shared_ptr<MemoryStorageBackend> backend = std::make_shared<MemoryStorageBackend>();
+    std::shared_ptr<AppStorage> storage;
+    std::shared_ptr<ProgressStore> progress;
+    std::unique_ptr<StateContainer> container;
+};
+
+TEST_F(DeleteCreationTest, ThePictureItsProgressAndItsImageGoTogether) {
+    const std::string kept = awaitValue(keepCreation(*container, madePicture("Kept")));
+    const std::string gone = awaitValue(keepCreation(*container, madePicture("Gone")));
+    progress->save(kept, startedRecord(11, 3));
+    progress->save(gone, completeRecord(11));
+    const QString image = CompletedArtworkArchive::pathFor(gone);
+    awaitValue(backend->write(image, testing::pngOf(QImage(4, 3, QImage::Format_ARGB32))));
+
+    awaitValue(deleteCreation(*container, gone));
+
+    EXPECT_EQ(progress->state().of(gone), nullptr);
+    EXPECT_NE(progress->state().of(kept), nullptr);
+    EXPECT_NE(progress->state().lastPlayedId, gone);
+    EXPECT_FALSE(backend->entries().contains(image));
+    const CataloguePtr catalogue = awaitValue(container->readFuture(catalogueProvider));
+    EXPECT_EQ(idsOf(catalogue->creations()), std::vector<std::string>{kept});
+    EXPECT_EQ(catalogue->find(gone), nullptr);
+    EXPECT_THROW(awaitValue(deleteCreation(*container, "cat")), ArgumentError);
+}
+
+}  // namespace
+}  // namespace tinterra
