@@ -150,7 +150,8 @@ TEST(ValidCatalog, ChecksThePluralCategoriesThatTheLanguageNeeds) {
 TEST(ValidCatalog, NamesTheMissingPluralCategory) {
     const auto problem = catalogProblem(withPluralForms({"one", "other"}), "ru");
     ASSERT_TRUE(problem.has_value());
-    EXPECT_EQ(*problem, "\"common.painted_today\": the plural category \"few\" that \"ru\" needs is missing");
+    EXPECT_EQ(*problem,
+              "\"create_screen.colour_count\": the plural category \"few\" that \"ru\" needs is missing");
 }
 
 TEST(RequiredPluralCategories, FollowTheLanguageTable) {

@@ -21,7 +21,7 @@ QString textOf(const MessageCatalog& catalog, const char* key) {
 
 TEST(EnglishCatalog, HoldsEveryEntryOnce) {
     const MessageCatalog& english = englishCatalog();
-    EXPECT_EQ(english.size(), 388u);
+    EXPECT_EQ(english.size(), 408u);
     EXPECT_EQ(countWithPrefix(english, "tag."), 131);
     EXPECT_EQ(countWithPrefix(english, "picture."), 142);
     EXPECT_EQ(english.entries().front().key, "complete_screen.complete");
@@ -44,6 +44,11 @@ TEST(EnglishCatalog, GivesTextsAndDescriptionsByKind) {
         {"create_screen.pick_a_photo_choose_how_many_colours_and_paint_it_by_number",
          "Pick a photo, choose how many colours,\nand paint it by number.",
          "lib/screens/create_screen: Pick a photo, choose how many colours, and paint it by number."},
+        {"create_screen.making_your_picture", QStringLiteral("Making your picture…"),
+         "lib/screens/create_screen: Making your picture…"},
+        {"library_screen.it_and_its_painting_will_be_gone_for_good",
+         "It and its painting will be gone for good.",
+         "lib/screens/library_screen: It and its painting will be gone for good."},
         {"daily_screen.paint_today_s_picture", "Paint today's picture",
          "lib/screens/daily_screen: Paint today's picture"},
         {"common.no_results", QStringLiteral("Nothing tagged “{query}” yet"),
@@ -70,15 +75,17 @@ TEST(EnglishCatalog, GivesTextsAndDescriptionsByKind) {
     }
 }
 
-TEST(EnglishCatalog, HasThreePluralMessages) {
+TEST(EnglishCatalog, HasFourPluralMessages) {
     std::vector<std::string> plural;
     for (const MessageEntry& entry : englishCatalog().entries()) {
         if (std::holds_alternative<PluralForms>(entry.text)) plural.push_back(entry.key);
     }
-    EXPECT_EQ(plural,
-              (std::vector<std::string>{"common.painted_today", "common.stars_a11y", "common.colours"}));
-    const auto& colours = std::get<PluralForms>(englishCatalog().find("common.colours")->text);
-    EXPECT_EQ(colours, (PluralForms{{"one", "{count} colour"}, {"other", "{count} colours"}}));
+    EXPECT_EQ(plural, (std::vector<std::string>{"create_screen.colour_count", "common.painted_today",
+                                                "common.stars_a11y", "common.colours"}));
+    for (const char* key : {"common.colours", "create_screen.colour_count"}) {
+        const auto& colours = std::get<PluralForms>(englishCatalog().find(key)->text);
+        EXPECT_EQ(colours, (PluralForms{{"one", "{count} colour"}, {"other", "{count} colours"}})) << key;
+    }
 }
 
 TEST(AmericanCatalog, ReplacesFourEntries) {
@@ -124,7 +131,7 @@ TEST(Placeholders, FindsNamesBetweenBraces) {
 TEST(CatalogTemplate, IsAValidCatalogueWhereEnglishPluralsSuffice) {
     const nlohmann::json map = test::englishTemplate();
     ASSERT_TRUE(map.is_object());
-    EXPECT_EQ(map.size(), 388u);
+    EXPECT_EQ(map.size(), 408u);
     EXPECT_EQ(map.begin().key(),
               "brand.home_wordmark");  // nlohmann::json sorts; the file keeps English order
     EXPECT_EQ(

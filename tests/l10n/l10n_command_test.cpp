@@ -57,7 +57,7 @@ TEST(L10nCommand, CheckReportsOkOrTheFirstBrokenRule) {
     EXPECT_EQ(lines[0], good + ": ok");
     EXPECT_EQ(lines[1],
               russian +
-                  ": rejected: \"common.painted_today\": the plural category \"few\" that \"ru\" needs "
+                  ": rejected: \"create_screen.colour_count\": the plural category \"few\" that \"ru\" needs "
                   "is missing");
     EXPECT_EQ(lines[2], broken + ": rejected: not valid JSON");
     EXPECT_TRUE(lines[3].startsWith(unknownTag + ": rejected: the game loads no catalogue file named"))
