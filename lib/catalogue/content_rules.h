@@ -96,8 +96,8 @@ void checkKeptLimits(const std::vector<ManifestEntry>& entries);
 // comes back with another sha or count.
 void checkBatchUnchanged(const ManifestEntry& saved, const ManifestEntry& published);
 
-// The bounds of one service record (ids, never a player's own id, title, sizes, animation, tags). Uniqueness of ids over
-// the manifest is the decoder's job. Throws FormatError "Invalid picture metadata".
+// The bounds of one service record (ids, never a player's own id, title, sizes, animation, tags). Uniqueness
+// of ids over the manifest is the decoder's job. Throws FormatError "Invalid picture metadata".
 void checkPictureRecord(const PictureMeta& meta);
 // The same bounds without the ids (title, sizes, animation, tags).
 void checkPictureBounds(const PictureMeta& meta);

@@ -24,8 +24,9 @@ std::vector<PictureMeta> decodeIndex(const QByteArray& bytes) {
         std::vector<PictureMeta> records;
         for (const Json& item : json["pictures"]) {
             PictureMeta meta = PictureMeta::fromJson(CreationStore::batchId, item);
-            checkPictureBounds(meta);
-            if (!isCreationId(meta.id) || !safeContentId(meta.id)) throw FormatError("Damaged list of creations");
+            content::checkPictureBounds(meta);
+            if (!isCreationId(meta.id) || !content::safeContentId(meta.id))
+                throw FormatError("Damaged list of creations");
             records.push_back(std::move(meta));
         }
         return records;
@@ -50,6 +51,7 @@ PictureMeta creationRecord(const pixfmt::PixPicture& picture) {
             .batchId = CreationStore::batchId,
             .title = picture.title,
             .category = "mine",
+            .tags = {},
             .width = picture.width(),
             .height = picture.height(),
             .colours = static_cast<std::int64_t>(picture.palette.size()),
@@ -57,20 +59,22 @@ PictureMeta creationRecord(const pixfmt::PixPicture& picture) {
             .frames = static_cast<std::int64_t>(picture.frames.size()),
             .fps = picture.fps,
             .animated = picture.frames.size() > 1,
-            .par = picture.par};
+            .par = picture.par,
+            .replacesId = std::nullopt};
 }
 
 CreationStore::CreationStore(std::shared_ptr<StorageBackend> storage) : backend(std::move(storage)) {}
 
 QString CreationStore::pathFor(const std::string& id) {
-    if (!isCreationId(id) || !safeContentId(id)) throw ArgumentError("Not a creation id");
+    if (!isCreationId(id) || !content::safeContentId(id)) throw ArgumentError("Not a creation id");
     return QStringLiteral("creations/") + QString::fromStdString(id) + QStringLiteral(".pix");
 }
 
 std::string CreationStore::newId() {
     const QString time = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
     const quint32 random = QRandomGenerator::global()->bounded(0x10000u);
-    return "my-" + time.toStdString() + "-" + QString::number(random, 16).rightJustified(4, u'0').toStdString();
+    return "my-" + time.toStdString() + "-" +
+           QString::number(random, 16).rightJustified(4, u'0').toStdString();
 }
 
 QCoro::Task<void> CreationStore::ensureLoaded() {
@@ -117,7 +121,8 @@ QCoro::Task<PictureMeta> CreationStore::add(pixfmt::PixPicture picture) {
     if (self->records->size() >= maxCreations) throw StateError("Too many creations");
     picture.id = newId();
     const PictureMeta record = creationRecord(picture);
-    QCoro::Task<void> writing = self->backend->write(pathFor(record.id), QByteArray::fromStdString(pixfmt::formatPix(picture)));
+    QCoro::Task<void> writing =
+        self->backend->write(pathFor(record.id), QByteArray::fromStdString(pixfmt::formatPix(picture)));
     co_await std::move(writing);
     self->records->insert(self->records->begin(), record);
     try {

@@ -14,7 +14,8 @@ class CreationsCatalogueSource : public CatalogueSource,
                                  public std::enable_shared_from_this<CreationsCatalogueSource> {
     Q_OBJECT
 public:
-    CreationsCatalogueSource(std::shared_ptr<CatalogueSource> content, std::shared_ptr<CreationStore> creations);
+    CreationsCatalogueSource(std::shared_ptr<CatalogueSource> content,
+                             std::shared_ptr<CreationStore> creations);
 
     QCoro::Task<CataloguePtr> loadCatalogue() override;
     QCoro::Task<CataloguePtr> refreshCatalogue() override;

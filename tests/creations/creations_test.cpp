@@ -1,3 +1,5 @@
+#include "creations/creations.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,7 +17,6 @@
 #include "catalogue/content_rules.h"
 #include "catalogue/creation_store.h"
 #include "catalogue/creations_source.h"
-#include "creations/creations.h"
 #include "pixfmt/writer.h"
 #include "platform/errors.h"
 #include "state/file_storage_backend.h"
@@ -51,27 +52,30 @@ std::vector<std::string> idsOf(const std::vector<PictureMeta>& records) {
 
 TEST(CreationIdTest, OnlyTheReservedPrefixMarksACreation) {
     const std::vector<std::pair<std::string, bool>> cases{
-        {"my-20261217-1", true}, {"MY-cat", true}, {"My-", true},    {"my", false},
-        {"mycat", false},        {"cat-my-", false}, {"", false}, {"my_cat", false}};
+        {"my-20261217-1", true}, {"MY-cat", true},   {"My-", true}, {"my", false},
+        {"mycat", false},        {"cat-my-", false}, {"", false},   {"my_cat", false}};
     for (const auto& [id, creation] : cases) EXPECT_EQ(isCreationId(id), creation) << id;
 
     std::string fresh = CreationStore::newId();
     EXPECT_TRUE(isCreationId(fresh)) << fresh;
-    EXPECT_TRUE(safeContentId(fresh)) << fresh;
+    EXPECT_TRUE(content::safeContentId(fresh)) << fresh;
     EXPECT_NE(CreationStore::newId(), fresh);
 }
 
 TEST(CreationIdTest, ContentMayNotUseACreationId) {
-    PictureMeta record{.id = "My-cat", .batchId = "b1", .title = "Cat", .category = "cute", .width = 4,
-                       .height = 3, .colours = 2, .cells = 11, .frames = 1, .par = 80};
-    EXPECT_THROW(checkPictureRecord(record), FormatError);
+    PictureMeta record = creationRecord(madePicture("Cat"));
+    record.id = "My-cat";
+    record.batchId = "b1";
+    EXPECT_THROW(content::checkPictureRecord(record), FormatError);
     record.id = "cat";
-    EXPECT_NO_THROW(checkPictureRecord(record));
+    EXPECT_NO_THROW(content::checkPictureRecord(record));
 }
 
 TEST(CatalogueCreationsTest, CreationsAreFoundButListedNowhereElse) {
-    const PictureMeta shipped{.id = "cat", .batchId = "b1", .title = "Cat", .category = "cute", .width = 4,
-                              .height = 3, .colours = 2, .cells = 11, .frames = 1, .par = 80};
+    PictureMeta shipped = creationRecord(madePicture("Cat"));
+    shipped.id = "cat";
+    shipped.batchId = "b1";
+    shipped.category = "cute";
     PictureMeta own = creationRecord(madePicture("Dog"));
     own.id = "my-dog";
     const Catalogue catalogue({"b1"}, {shipped}, {own});
@@ -83,7 +87,10 @@ TEST(CatalogueCreationsTest, CreationsAreFoundButListedNowhereElse) {
     EXPECT_EQ(idsOf(catalogue.newest()), std::vector<std::string>{"cat"});
     EXPECT_EQ(idsOf(catalogue.inCategory("mine")), std::vector<std::string>{});
     const auto title = [](const std::string&, const std::string& text) { return text; };
-    EXPECT_TRUE(catalogue.search("dog", [](const std::string& tag) { return tag; }, title).empty());
+    EXPECT_TRUE(catalogue
+                    .search(
+                        "dog", [](const std::string& tag) { return tag; }, title)
+                    .empty());
 }
 
 class CreationStoreTest : public ::testing::Test {
@@ -135,7 +142,8 @@ TEST_F(CreationStoreTest, DamagedFilesAreRefusedAndNeverWrittenOver) {
     for (const QByteArray& bytes : damaged) {
         awaitValue(backend->write(CreationStore::indexKey, bytes));
         const auto reopened = std::make_shared<CreationStore>(backend);
-        EXPECT_EQ(awaitError<FormatError>(reopened->list()), "Damaged list of creations") << bytes.toStdString();
+        EXPECT_EQ(awaitError<FormatError>(reopened->list()), "Damaged list of creations")
+            << bytes.toStdString();
         EXPECT_EQ(awaitError<FormatError>(reopened->add(madePicture("New"))), "Damaged list of creations");
         EXPECT_EQ(backend->entries().at(CreationStore::indexKey), bytes) << "the damaged list stays as it is";
     }
@@ -145,7 +153,8 @@ TEST_F(CreationStoreTest, DamagedFilesAreRefusedAndNeverWrittenOver) {
     EXPECT_EQ(awaitError<FormatError>(store->load(kept)), "Damaged creation");
     pixfmt::PixPicture other = madePicture("Other");
     other.id = "my-other";
-    awaitValue(backend->write(CreationStore::pathFor(kept.id), QByteArray::fromStdString(pixfmt::formatPix(other))));
+    awaitValue(
+        backend->write(CreationStore::pathFor(kept.id), QByteArray::fromStdString(pixfmt::formatPix(other))));
     EXPECT_EQ(awaitError<FormatError>(store->load(kept)), "Damaged creation");
 }
 
@@ -162,7 +171,8 @@ TEST(CreationStoreFilesTest, TheFilesLiveUnderCreationsAndRemovingLeavesNoBackup
     awaitValue(store->remove(first.id));
     EXPECT_FALSE(QFile::exists(root + QString::fromStdString(first.id) + ".pix"));
     EXPECT_FALSE(QFile::exists(root + QString::fromStdString(first.id) + ".pix.bak"));
-    const auto reopened = std::make_shared<CreationStore>(std::make_shared<FileStorageBackend>(folder.path()));
+    const auto reopened =
+        std::make_shared<CreationStore>(std::make_shared<FileStorageBackend>(folder.path()));
     EXPECT_EQ(idsOf(awaitValue(reopened->list())), std::vector<std::string>{second.id});
 }
 
@@ -214,9 +224,8 @@ protected:
     void SetUp() override {
         storage = std::make_shared<AppStorage>(backend);
         progress = std::make_shared<ProgressStore>(storage, "2026-12-17");
-        container = std::make_unique<StateContainer>(
-            std::vector<Override>{appStorageProvider.overrideWithValue(storage),
-                                  progressProvider.overrideWithValue(progress)});
+        container = std::make_unique<StateContainer>(std::vector<Override>{
+            appStorageProvider.overrideWithValue(storage), progressProvider.overrideWithValue(progress)});
     }
 
     std::shared_ptr<MemoryStorageBackend> backend = std::make_shared<MemoryStorageBackend>();
@@ -228,8 +237,8 @@ protected:
 TEST_F(DeleteCreationTest, ThePictureItsProgressAndItsImageGoTogether) {
     const std::string kept = awaitValue(keepCreation(*container, madePicture("Kept")));
     const std::string gone = awaitValue(keepCreation(*container, madePicture("Gone")));
-    progress->save(kept, startedRecord(11, 3));
-    progress->save(gone, completeRecord(11));
+    progress->save(kept, testing::startedRecord(11, 3));
+    progress->save(gone, testing::completeRecord(11));
     const QString image = CompletedArtworkArchive::pathFor(gone);
     awaitValue(backend->write(image, testing::pngOf(QImage(4, 3, QImage::Format_ARGB32))));
 
@@ -239,7 +248,7 @@ TEST_F(DeleteCreationTest, ThePictureItsProgressAndItsImageGoTogether) {
     EXPECT_NE(progress->state().of(kept), nullptr);
     EXPECT_NE(progress->state().lastPlayedId, gone);
     EXPECT_FALSE(backend->entries().contains(image));
-    const CataloguePtr catalogue = awaitValue(container->readFuture(catalogueProvider));
+    const CataloguePtr catalogue = awaitValue(container->future(catalogueProvider));
     EXPECT_EQ(idsOf(catalogue->creations()), std::vector<std::string>{kept});
     EXPECT_EQ(catalogue->find(gone), nullptr);
     EXPECT_THROW(awaitValue(deleteCreation(*container, "cat")), ArgumentError);
