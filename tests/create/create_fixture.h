@@ -15,12 +15,15 @@
 #include "app/router.h"
 #include "catalogue/asset_catalogue_source.h"
 #include "catalogue/catalogue_providers.h"
+#include "catalogue/creation_store.h"
+#include "catalogue/creations_source.h"
 #include "create/create_screen.h"
 #include "platform/clock.h"
 #include "platform/frame_ticker.h"
 #include "platform/state_container.h"
 #include "state/app_storage.h"
 #include "state/memory_storage_backend.h"
+#include "state/storage_io_error.h"
 #include "state/storage_providers.h"
 #include "support/files.h"
 #include "support/test_support.h"
@@ -73,19 +76,60 @@ inline std::set<QRgb> coloursOf(const QImage& image) {
     return colours;
 }
 
+// A save kept in memory whose writes fail while `failing` is set.
+class FlakyBackend : public MemoryStorageBackend {
+public:
+    QCoro::Task<void> write(QString key, QByteArray bytes) override {
+        if (failing) throw StorageIoError("disk full");
+        auto writing = MemoryStorageBackend::write(std::move(key), std::move(bytes));
+        co_await std::move(writing);
+    }
+
+    bool failing = false;
+};
+
+// The game's state over an empty save kept in memory, with the shipped pictures and the
+// player's own ones.
+class GameStateFixture : public ::testing::Test {
+protected:
+    std::vector<Override> overrides() {
+        return {appStorageProvider.overrideWithValue(storage),
+                creationStoreProvider.overrideWithValue(creations),
+                catalogueSourceProvider.overrideWithValue(
+                    std::shared_ptr<CatalogueSource>(std::make_shared<CreationsCatalogueSource>(
+                        std::make_shared<AssetCatalogueSource>(AssetCatalogueSource::defaultRoot()),
+                        creations)))};
+    }
+
+    // The catalogue once it has settled.
+    CataloguePtr catalogue() {
+        CataloguePtr loaded;
+        EXPECT_TRUE(waitUntil([&] {
+            const auto value = container->read(catalogueProvider);
+            if (!value.isLoading() && value.hasValue()) loaded = value.value();
+            return loaded != nullptr;
+        }));
+        return loaded;
+    }
+
+    QString text(std::string_view key) { return container->read(localizationsProvider).text(key); }
+
+    std::shared_ptr<FlakyBackend> backend = std::make_shared<FlakyBackend>();
+    std::shared_ptr<AppStorage> storage = std::make_shared<AppStorage>(backend);
+    std::shared_ptr<CreationStore> creations = std::make_shared<CreationStore>(backend);
+    ManualClock clock;
+    FrameSource frames{clock, FrameSource::Driver::manual};
+    Router router;
+    std::unique_ptr<StateContainer> container;
+};
+
 // A create screen in an empty save kept in memory, with a picker that answers what the test
 // put in `nextPick` instead of opening the dialog.
-class CreateFixture : public ::testing::Test {
+class CreateFixture : public GameStateFixture {
 protected:
     ~CreateFixture() override {
         screen.reset();
         container.reset();
-    }
-
-    std::vector<Override> overrides() {
-        return {appStorageProvider.overrideWithValue(storage),
-                catalogueSourceProvider.overrideWithValue(std::shared_ptr<CatalogueSource>(
-                    std::make_shared<AssetCatalogueSource>(AssetCatalogueSource::defaultRoot())))};
     }
 
     CreateScreen& open(PhotoWork work = photoWork()) {
@@ -128,18 +172,10 @@ protected:
         return shown;
     }
 
-    QString text(std::string_view key) { return container->read(localizationsProvider).text(key); }
-
     QTemporaryDir folder;
-    std::shared_ptr<AppStorage> storage =
-        std::make_shared<AppStorage>(std::make_shared<MemoryStorageBackend>());
-    ManualClock clock;
-    FrameSource frames{clock, FrameSource::Driver::manual};
-    Router router;
     std::optional<QString> nextPick;
     QString askedTitle;
     QString askedFilter;
-    std::unique_ptr<StateContainer> container;
     std::unique_ptr<CreateScreen> screen;
 };
 

@@ -11,6 +11,7 @@
 #include "create/picture_preview.h"
 #include "create/size_chips.h"
 #include "create_fixture.h"
+#include "support/run_task.h"
 
 namespace tinterra::testing {
 namespace {
@@ -229,6 +230,51 @@ TEST_F(CreateScreenTest, ARefusedPhotoIsToldAndLeavesWhatWasThere) {
             screen.reset();
         }
     }
+}
+
+TEST_F(CreateScreenTest, CreateKeepsThePictureAndOpensItsPaintingInstead) {
+    open();
+    pick(photo("colourful.png", colourfulPhoto()));
+    ASSERT_TRUE(waitForPicture());
+    screen->colourSlider()->setValue(6);
+    ASSERT_TRUE(waitForPicture());
+    const pixfmt::PixPicture shown = screen->conversion().current()->picture;
+    const int pagesBefore = static_cast<int>(router.fullScreenStack().size());
+
+    QTest::mouseClick(screen->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return router.location().startsWith(QStringLiteral("/paint/")); }));
+    const std::string id = router.location().mid(7).toStdString();
+    EXPECT_EQ(static_cast<int>(router.fullScreenStack().size()), pagesBefore);  // in place of this screen
+    const CataloguePtr kept = catalogue();
+    ASSERT_FALSE(kept->creations().empty());
+    EXPECT_EQ(kept->creations().front().id, id);
+    EXPECT_EQ(QString::fromStdString(kept->creations().front().title), text("create_screen.my_picture"));
+    const PicturePtr picture = awaitValue(creations->load(kept->creations().front()));
+    EXPECT_EQ(picture->palette, shown.palette);
+    EXPECT_EQ(picture->frames.front().cells, shown.frames.front().cells);
+    EXPECT_TRUE(screen->problem().isEmpty());
+}
+
+TEST_F(CreateScreenTest, APictureThatCouldNotBeKeptIsToldAndEverythingStays) {
+    open();
+    pick(photo("colourful.png", colourfulPhoto()));
+    ASSERT_TRUE(waitForPicture());
+    const QImage shown = screen->preview()->picture();
+    backend->failing = true;
+
+    QTest::mouseClick(screen->createButton(), Qt::LeftButton);
+    EXPECT_TRUE(screen->keeping());
+    EXPECT_FALSE(screen->createButton()->isEnabled());  // one picture per press
+    ASSERT_TRUE(waitUntil([&] { return !screen->problem().isEmpty(); }));
+    EXPECT_EQ(screen->problem(), text("create_screen.your_picture_could_not_be_kept_please_try_again"));
+    EXPECT_EQ(router.location(), QStringLiteral("/create"));
+    EXPECT_EQ(screen->preview()->picture(), shown);
+    EXPECT_TRUE(screen->createButton()->isEnabled());
+    EXPECT_TRUE(catalogue()->creations().empty());
+
+    backend->failing = false;
+    QTest::mouseClick(screen->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return router.location().startsWith(QStringLiteral("/paint/my-")); }));
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ public:
 protected:
     void mousePressEvent(QMouseEvent*) override {
         auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(path)});
-        drag->setMimeData(data);
+        auto* carried = new QMimeData;
+        carried->setUrls({QUrl::fromLocalFile(path)});
+        drag->setMimeData(carried);
         const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
         std::printf("%s\n", done == Qt::IgnoreAction ? "refused" : "dropped");
         std::fflush(stdout);
