@@ -48,23 +48,25 @@ inline QImage twoColourPhoto(QColor left, QColor right, int width = 200, int hei
     return image;
 }
 
-// The start of a PNG file that says it is `width` × `height`: enough for its size to be read,
-// with no pixels behind it.
+// A PNG file that says it is `width` × `height`, with no pixels: its size can be read, the
+// image cannot.
 inline QByteArray pngHeaderOf(quint32 width, quint32 height) {
-    QByteArray chunk("IHDR");
     const auto bigEndian = [](quint32 value) {
         QByteArray bytes(4, '\0');
         qToBigEndian(value, bytes.data());
         return bytes;
     };
-    chunk += bigEndian(width) + bigEndian(height);
-    chunk += QByteArray("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, no interlace
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : chunk) {
-        crc ^= static_cast<quint8>(byte);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + chunk + bigEndian(~crc);
+    const auto chunk = [&](const char* type, const QByteArray& data) {
+        const QByteArray typed = QByteArray(type) + data;
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char byte : typed) {
+            crc ^= static_cast<quint8>(byte);
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return bigEndian(static_cast<quint32>(data.size())) + typed + bigEndian(~crc);
+    };
+    const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", {}) + chunk("IEND", {});
 }
 
 // The distinct colours of an image's opaque pixels.

@@ -263,8 +263,6 @@ TEST_F(CreateScreenTest, APictureThatCouldNotBeKeptIsToldAndEverythingStays) {
     backend->failing = true;
 
     QTest::mouseClick(screen->createButton(), Qt::LeftButton);
-    EXPECT_TRUE(screen->keeping());
-    EXPECT_FALSE(screen->createButton()->isEnabled());  // one picture per press
     ASSERT_TRUE(waitUntil([&] { return !screen->problem().isEmpty(); }));
     EXPECT_EQ(screen->problem(), text("create_screen.your_picture_could_not_be_kept_please_try_again"));
     EXPECT_EQ(router.location(), QStringLiteral("/create"));

@@ -59,9 +59,11 @@ protected:
         ASSERT_NE(badge, nullptr);
         QTest::mouseClick(badge, Qt::LeftButton);
         settleEvents();
-        const auto dialogs = screen->window()->findChildren<ModalDialog*>();
-        ASSERT_EQ(dialogs.size(), 1);
-        auto* button = dialogs.front()->findChild<TextButton*>(QString::fromLatin1(answer));
+        std::vector<ModalDialog*> asking;  // an answered one may still be fading out
+        for (ModalDialog* dialog : screen->window()->findChildren<ModalDialog*>())
+            if (!dialog->isDismissing()) asking.push_back(dialog);
+        ASSERT_EQ(asking.size(), 1u);
+        auto* button = asking.front()->findChild<TextButton*>(QString::fromLatin1(answer));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
         settleEvents();
