@@ -23,7 +23,9 @@ CreateCard::CreateCard(StateContainer& state, Router& router, QWidget* parent)
 void CreateCard::relabel() {
     const GameLocalizations messages = container.read(localizationsProvider);
     heading = messages.text("create_screen.turn_your_own_photo_into_a_picture_to_paint");
-    detail = messages.text("create_screen.pick_a_photo_choose_how_many_colours_and_paint_it_by_number");
+    // Some languages break this line for a centred page; on the card it flows.
+    detail = messages.text("create_screen.pick_a_photo_choose_how_many_colours_and_paint_it_by_number")
+                 .simplified();
     action = messages.text("create_screen.create");
     setAccessibleName(action + QStringLiteral(": ") + heading);
     setFixedHeight(style.above + cardHeight());

@@ -144,7 +144,8 @@ void CreateScreen::relabel(const GameLocalizations& messages) {
     closeButton->setAccessibleName(messages.text("common.back_to_library"));
     title->setText(messages.text("create_screen.create"));
     intro->setText(messages.text("create_screen.turn_your_own_photo_into_a_picture_to_paint"));
-    hint->setText(messages.text("create_screen.pick_a_photo_choose_how_many_colours_and_paint_it_by_number"));
+    hint->setText(messages.text("create_screen.pick_a_photo_choose_how_many_colours_and_paint_it_by_number")
+                      .simplified());
     drop->pickButton()->setLabel(messages.text("create_screen.pick_a_photo"));
     picture->setWaitingText(messages.text("create_screen.making_your_picture"));
     sizeLabel->setText(messages.text("create_screen.size"));

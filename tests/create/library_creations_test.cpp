@@ -92,6 +92,9 @@ TEST_F(LibraryCreationsTest, MyPicturesListsTheCreationsNewestFirstAndOnlyWhenTh
     ASSERT_TRUE(waitUntil([&] { return shownIds().size() == 2; }));
     EXPECT_EQ(shownIds(), (std::vector<std::string>{newer, older}));
     EXPECT_EQ(screen->myPictures()->title(), text("library_screen.my_pictures"));
+    // A short row keeps its tiles side by side at its start.
+    const auto& tiles = screen->myPictures()->tiles();
+    EXPECT_EQ(tiles[1]->x() - tiles[0]->x(), tiles[0]->width() + theme::library::rowTileGap);
     // Right under the create card and the resume card, before the shipped rows.
     EXPECT_EQ(screen->rows().front()->title(), text("library_screen.new"));
     EXPECT_LT(screen->myPictures()->mapTo(screen.get(), QPoint()).y(),
