@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <array>

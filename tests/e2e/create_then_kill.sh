@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# A photo dragged from another program onto the game's window becomes a picture: the create
-# screen opens with it, "Create" keeps it and opens its painting, a few strokes are painted and
-# the game is killed (SIGKILL). Started again, the picture is in "My pictures" and opens with
+# A photo picked in the file dialog of the create screen becomes a picture: "Create" keeps it
+# and opens its painting, a few cells are painted and the game is killed (SIGKILL). Started again, the picture is in "My pictures" and opens with
 # its painted cells back.
 #   create_then_kill.sh BIN_DIR   (E2E_SHOTS=DIR keeps the screenshots, E2E_KEEP=1 the folder)
 set -uo pipefail
@@ -9,7 +8,6 @@ source "$(dirname "$0")/e2e_support.sh"
 e2e_init "$1"
 shots=${E2E_SHOTS:-$work}
 mkdir -p "$shots"
-[[ -x "$bin_dir/e2e_drag_source" ]] || { echo "no drag source at $bin_dir/e2e_drag_source" >&2; exit 1; }
 creations="$XDG_DATA_HOME/tinterra/creations"
 
 photo="$work/photo.png"
@@ -18,29 +16,22 @@ convert -size 360x240 xc:skyblue -fill gold -draw "circle 180,110 180,50" \
 
 e2e_start_game /library 4
 
-# Press on the drag source, carry the photo over to the middle of the game and let go.
-"$bin_dir/e2e_drag_source" "$photo" >"$work/drag.log" 2>&1 &
-drag_pid=$!
-source_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Drag source$' | head -1)
-[[ -n "$source_window" ]] || { echo "FAIL: the drag source did not show"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$source_window")"
-xdotool mousemove $((X + 80)) $((Y + 80)) mousedown 1
-sleep 0.4
-for step in 1 2 3 4 5 6 7 8; do
-  xdotool mousemove $((X + 80 - step * 60)) $((Y + 80 - step * 25))
-  sleep 0.1
-done
-xdotool mousemove $((window_x + 640)) $((window_y + 360))
-sleep 0.4
-xdotool mouseup 1
-for _ in $(seq 50); do kill -0 "$drag_pid" 2>/dev/null || break; sleep 0.1; done
-kill "$drag_pid" 2>/dev/null
-echo "drag source: $(cat "$work/drag.log")"
+# The Library's create card, then "Pick a photo": the path is typed into the file dialog.
+xdotool mousemove $((window_x + 1208)) $((window_y + 290)) click 1
+sleep 1.5
+xdotool mousemove $((window_x + 639)) $((window_y + 443)) click 1
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pick a photo$' | head -1)
+[[ -n "$dialog" ]] || { echo "FAIL: the file dialog did not show"; exit 1; }
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool type --delay 20 "$photo"
+xdotool key Return
+xdotool windowfocus --sync "$window"
 sleep 3  # the photo is read and its picture made
 e2e_shot "$shots/create.png"
 
 # "Create": the last button of the choices, at the bottom right of the content.
-xdotool mousemove $((window_x + 980)) $((window_y + 669)) click 1
+xdotool mousemove $((window_x + 894)) $((window_y + 669)) click 1
 for _ in $(seq 50); do compgen -G "$creations/*.pix" >/dev/null && break; sleep 0.1; done
 pix=$(ls "$creations"/*.pix 2>/dev/null | head -1)
 [[ -n "$pix" ]] || { echo "FAIL: no picture was kept in $creations"; exit 1; }
@@ -75,7 +66,10 @@ if [[ "$done" == none || "$done" -lt ${#painted[@]} ]]; then
   status=1
 fi
 
-# The Library shows it in "My pictures"; its tile opens the painting with the cells back.
+# The Library shows it in "My pictures" (under the create card and the resume card); its tile
+# opens the painting with the cells back.
+my_pictures_x=84
+my_pictures_y=560
 e2e_start_game /library 4
 e2e_shot "$shots/library.png"
 xdotool mousemove $((window_x + my_pictures_x)) $((window_y + my_pictures_y)) click 1
