@@ -167,9 +167,10 @@ protected:
         screen->pickPhoto();
     }
 
-    // The picture for the choice wanted now is on screen.
+    // The photo asked for last has been read and its picture for the choice wanted now is on screen.
     bool waitForPicture() {
-        const bool shown = waitUntil([&] { return screen->conversion().upToDate(); });
+        const bool shown =
+            waitUntil([&] { return !screen->conversion().reading() && screen->conversion().upToDate(); });
         settleEvents();
         return shown;
     }
