@@ -1,5 +1,6 @@
 #include <QSize>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -10,6 +11,8 @@
 namespace tinterra {
 namespace {
 
+constexpr std::size_t kSizes = pictureSizes.size();
+
 // Grid size for `cells` on the photo's longer side, the shorter side in proportion.
 QSize gridSize(QSize photo, int cells) {
     const int longer = std::max(photo.width(), photo.height());
@@ -19,107 +22,93 @@ QSize gridSize(QSize photo, int cells) {
     return photo.width() >= photo.height() ? QSize(cells, across) : QSize(across, cells);
 }
 
-// How the pixels of one axis fall into the cells of that axis: pixel p covers [p, p + 1), which in
-// cell units is [p * cells / pixels, (p + 1) * cells / pixels); each overlap with a cell is a span.
-struct Span {
-    int pixel;
-    int cell;
-    float weight;  // length of the overlap, in cell units
+// One axis of the photo cut at the cell edges of every size together: a piece between two
+// neighbouring cuts lies inside one cell of each size, so sums over pieces add up to exact cell
+// sums for all sizes, and every pixel is read once for all of them.
+struct Axis {
+    struct Span {
+        int pixel;
+        int piece;
+        float weight;  // the length of pixel ∩ piece, in pixels
+    };
+    std::vector<Span> spans;     // ordered by pixel
+    std::vector<int> firstSpan;  // spans of pixel p: [firstSpan[p], firstSpan[p + 1])
+    int pieces = 0;
+    std::array<std::vector<int>, kSizes> cellOfPiece;
+    std::array<std::vector<double>, kSizes> covered;  // pixels per cell, to divide by
 };
 
-struct AxisSpans {
-    std::vector<Span> spans;      // ordered by pixel
-    std::vector<int> firstSpan;   // spans of pixel p: [firstSpan[p], firstSpan[p + 1])
-    std::vector<double> covered;  // total weight per cell, to divide by
-};
-
-AxisSpans axisSpans(int pixels, int cells) {
-    AxisSpans axis;
-    axis.covered.assign(cells, 0.0);
-    axis.firstSpan.reserve(pixels + 1);
+Axis cutAxis(int pixels, const std::array<int, kSizes>& cells) {
+    std::vector<double> cuts;
+    for (const int count : cells) {
+        for (int c = 0; c <= count; ++c) cuts.push_back(static_cast<double>(c) * pixels / count);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    Axis axis;
+    axis.pieces = static_cast<int>(cuts.size()) - 1;
+    for (std::size_t s = 0; s < kSizes; ++s) {
+        axis.covered[s].assign(cells[s], 0.0);
+        for (int k = 0; k < axis.pieces; ++k) {
+            const double middle = (cuts[k] + cuts[k + 1]) / 2;
+            axis.cellOfPiece[s].push_back(
+                std::min(cells[s] - 1, static_cast<int>(middle * cells[s] / pixels)));
+        }
+    }
+    int piece = 0;
     for (int p = 0; p < pixels; ++p) {
         axis.firstSpan.push_back(static_cast<int>(axis.spans.size()));
-        const double start = static_cast<double>(p) * cells / pixels;
-        const double end = static_cast<double>(p + 1) * cells / pixels;
-        for (int c = static_cast<int>(start); c < cells && c < end; ++c) {
-            const double overlap = std::min(end, c + 1.0) - std::max(start, static_cast<double>(c));
-            if (overlap <= 0) continue;
-            axis.spans.push_back({p, c, static_cast<float>(overlap)});
-            axis.covered[c] += overlap;
+        while (piece < axis.pieces && cuts[piece] < p + 1) {
+            const double overlap =
+                std::min(p + 1.0, cuts[piece + 1]) - std::max(static_cast<double>(p), cuts[piece]);
+            if (overlap > 0) {
+                axis.spans.push_back({p, piece, static_cast<float>(overlap)});
+                for (std::size_t s = 0; s < kSizes; ++s)
+                    axis.covered[s][axis.cellOfPiece[s][piece]] += overlap;
+            }
+            if (cuts[piece + 1] > p + 1) break;
+            ++piece;
         }
     }
     axis.firstSpan.push_back(static_cast<int>(axis.spans.size()));
     return axis;
 }
 
-// One target grid: its spans and the running sums of linear red, green and blue per cell.
-struct Accumulator {
-    QSize size;
-    AxisSpans columns;
-    AxisSpans rows;
-    std::vector<float> rowSums;  // the current photo row, per grid column
-    std::vector<double> sums;    // per cell
-
-    Accumulator(QSize photo, QSize grid)
-        : size(grid),
-          columns(axisSpans(photo.width(), grid.width())),
-          rows(axisSpans(photo.height(), grid.height())),
-          rowSums(static_cast<std::size_t>(grid.width()) * 3),
-          sums(static_cast<std::size_t>(grid.width()) * grid.height() * 3) {}
-
-    void addRow(int y, const float* linear) {
-        std::fill(rowSums.begin(), rowSums.end(), 0.0f);
-        for (const Span& span : columns.spans) {
-            const float* pixel = linear + static_cast<std::size_t>(span.pixel) * 3;
-            float* sum = rowSums.data() + static_cast<std::size_t>(span.cell) * 3;
-            sum[0] += span.weight * pixel[0];
-            sum[1] += span.weight * pixel[1];
-            sum[2] += span.weight * pixel[2];
-        }
-        for (int s = rows.firstSpan[y]; s < rows.firstSpan[y + 1]; ++s) {
-            const Span& span = rows.spans[s];
-            double* target = sums.data() + static_cast<std::size_t>(span.cell) * size.width() * 3;
-            for (std::size_t i = 0; i < rowSums.size(); ++i) target[i] += span.weight * rowSums[i];
-        }
-    }
-
-    QImage image() const {
-        QImage grid(size, QImage::Format_RGB32);
-        for (int r = 0; r < size.height(); ++r) {
-            auto* line = reinterpret_cast<QRgb*>(grid.scanLine(r));
-            for (int c = 0; c < size.width(); ++c) {
-                const double* sum = sums.data() + (static_cast<std::size_t>(r) * size.width() + c) * 3;
-                const double area = columns.covered[c] * rows.covered[r];
-                line[c] = qRgb(photo::srgbFromLinear(static_cast<float>(sum[0] / area)),
-                               photo::srgbFromLinear(static_cast<float>(sum[1] / area)),
-                               photo::srgbFromLinear(static_cast<float>(sum[2] / area)));
-            }
-        }
-        return grid;
-    }
-};
-
-// One row of the photo in linear light, transparent parts blended onto white.
-void linearRow(const QImage& photo, int y, std::vector<float>& out) {
+// Adds one photo row, in linear light with transparency blended onto white, into `pieces`
+// (red, green, blue per column piece).
+template <bool withAlpha>
+void addRow(const QRgb* line, const Axis& columns, std::vector<float>& pieces) {
     const auto& linear = photo::linearFromSrgb();
-    const auto* line = reinterpret_cast<const QRgb*>(photo.constScanLine(y));
-    float* target = out.data();
-    if (photo.format() == QImage::Format_RGB32) {
-        for (int x = 0; x < photo.width(); ++x, target += 3) {
-            const QRgb pixel = line[x];
-            target[0] = linear[qRed(pixel)];
-            target[1] = linear[qGreen(pixel)];
-            target[2] = linear[qBlue(pixel)];
+    for (const Axis::Span& span : columns.spans) {
+        const QRgb pixel = line[span.pixel];
+        float* sum = pieces.data() + static_cast<std::size_t>(span.piece) * 3;
+        float r = linear[qRed(pixel)], g = linear[qGreen(pixel)], b = linear[qBlue(pixel)];
+        if constexpr (withAlpha) {
+            const float alpha = qAlpha(pixel) / 255.0f;
+            r = alpha * r + (1 - alpha);
+            g = alpha * g + (1 - alpha);
+            b = alpha * b + (1 - alpha);
         }
-        return;
+        sum[0] += span.weight * r;
+        sum[1] += span.weight * g;
+        sum[2] += span.weight * b;
     }
-    for (int x = 0; x < photo.width(); ++x, target += 3) {
-        const QRgb pixel = line[x];
-        const float alpha = qAlpha(pixel) / 255.0f;
-        target[0] = alpha * linear[qRed(pixel)] + (1 - alpha);
-        target[1] = alpha * linear[qGreen(pixel)] + (1 - alpha);
-        target[2] = alpha * linear[qBlue(pixel)] + (1 - alpha);
+}
+
+QImage gridImage(QSize size, const std::vector<double>& sums, const std::vector<double>& columnsCovered,
+                 const std::vector<double>& rowsCovered) {
+    QImage grid(size, QImage::Format_RGB32);
+    for (int r = 0; r < size.height(); ++r) {
+        auto* line = reinterpret_cast<QRgb*>(grid.scanLine(r));
+        for (int c = 0; c < size.width(); ++c) {
+            const double* sum = sums.data() + (static_cast<std::size_t>(r) * size.width() + c) * 3;
+            const double area = columnsCovered[c] * rowsCovered[r];
+            line[c] = qRgb(photo::srgbFromLinear(static_cast<float>(sum[0] / area)),
+                           photo::srgbFromLinear(static_cast<float>(sum[1] / area)),
+                           photo::srgbFromLinear(static_cast<float>(sum[2] / area)));
+        }
     }
+    return grid;
 }
 
 QImage pixelsOf(const QImage& photo) {
@@ -133,18 +122,49 @@ QImage pixelsOf(const QImage& photo) {
 
 }  // namespace
 
-// One pass over the photo feeds all three grids, so a large photo is read once.
 PreparedPhoto::PreparedPhoto(const QImage& photo) {
     const QImage pixels = pixelsOf(photo);
-    std::vector<Accumulator> grids;
-    grids.reserve(pictureSizes.size());
-    for (const int cells : pictureSizes) grids.emplace_back(pixels.size(), gridSize(pixels.size(), cells));
-    std::vector<float> row(static_cast<std::size_t>(pixels.width()) * 3);
-    for (int y = 0; y < pixels.height(); ++y) {
-        linearRow(pixels, y, row);
-        for (Accumulator& grid : grids) grid.addRow(y, row.data());
+    std::array<QSize, kSizes> grids;
+    std::array<int, kSizes> widths{}, heights{};
+    for (std::size_t s = 0; s < kSizes; ++s) {
+        grids[s] = gridSize(pixels.size(), pictureSizes[s]);
+        widths[s] = grids[s].width();
+        heights[s] = grids[s].height();
     }
-    for (std::size_t i = 0; i < grids.size(); ++i) averaged_[i] = grids[i].image();
+    const Axis columns = cutAxis(pixels.width(), widths);
+    const Axis rows = cutAxis(pixels.height(), heights);
+
+    // The photo summed into row pieces × column pieces, one row of pixels at a time.
+    const std::size_t rowSize = static_cast<std::size_t>(columns.pieces) * 3;
+    std::vector<float> rowPieces(rowSize);
+    std::vector<double> pieces(rowSize * rows.pieces, 0.0);
+    const bool withAlpha = pixels.format() == QImage::Format_ARGB32;
+    for (int y = 0; y < pixels.height(); ++y) {
+        std::fill(rowPieces.begin(), rowPieces.end(), 0.0f);
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        withAlpha ? addRow<true>(line, columns, rowPieces) : addRow<false>(line, columns, rowPieces);
+        for (int i = rows.firstSpan[y]; i < rows.firstSpan[y + 1]; ++i) {
+            const Axis::Span& span = rows.spans[i];
+            double* target = pieces.data() + static_cast<std::size_t>(span.piece) * rowSize;
+            for (std::size_t j = 0; j < rowSize; ++j) target[j] += span.weight * rowPieces[j];
+        }
+    }
+
+    // Each size's cells are sums of whole pieces.
+    for (std::size_t s = 0; s < kSizes; ++s) {
+        std::vector<double> sums(static_cast<std::size_t>(widths[s]) * heights[s] * 3, 0.0);
+        for (int ky = 0; ky < rows.pieces; ++ky) {
+            const std::size_t row = static_cast<std::size_t>(rows.cellOfPiece[s][ky]) * widths[s];
+            for (int kx = 0; kx < columns.pieces; ++kx) {
+                const double* piece = pieces.data() + static_cast<std::size_t>(ky) * rowSize + kx * 3;
+                double* cell = sums.data() + (row + columns.cellOfPiece[s][kx]) * 3;
+                cell[0] += piece[0];
+                cell[1] += piece[1];
+                cell[2] += piece[2];
+            }
+        }
+        averaged_[s] = gridImage(grids[s], sums, columns.covered[s], rows.covered[s]);
+    }
 }
 
 const QImage& PreparedPhoto::averaged(int cells) const {

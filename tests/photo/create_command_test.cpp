@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <ostream>
 #include <string>
 
 #include "photo_images.h"
@@ -80,6 +81,10 @@ struct FailureCase {
     bool outInMissingFolder;
     std::string message;
 };
+
+void PrintTo(const FailureCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class CreateCommandFails : public CreateCommand, public ::testing::WithParamInterface<FailureCase> {};
 

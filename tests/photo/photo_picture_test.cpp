@@ -6,6 +6,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ struct FlatCase {
     std::vector<std::string> palette;  // largest area first
     std::vector<int> counts;
 };
+
+void PrintTo(const FlatCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class FlatShapes : public ::testing::TestWithParam<FlatCase> {};
 
@@ -144,6 +149,10 @@ struct BackgroundCase {
     std::vector<int> counts;
     bool cornerEmpty;
 };
+
+void PrintTo(const BackgroundCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class Background : public ::testing::TestWithParam<BackgroundCase> {};
 
@@ -299,6 +308,33 @@ TEST(PhotoPicture, SpecksOfOneAndTwoCellsVanishIntoTheirSurround) {
     EXPECT_EQ(at(41, 40), 2);
     EXPECT_EQ(at(52, 12), 1);
     EXPECT_EQ(at(52, 14), 1);
+}
+
+TEST(PhotoPicture, NullPhotoGivesAWhitePicture) {
+    const pixfmt::PixPicture picture = convert(QImage(), {32, 8});
+    EXPECT_EQ(picture.width(), 32);
+    EXPECT_EQ(picture.height(), 32);
+    EXPECT_EQ(picture.palette, std::vector<std::string>{"#FFFFFF"});
+    EXPECT_EQ(picture.cellCount(), 32 * 32);
+}
+
+TEST(PictureImage, PaintsCellsInTheirColoursAndLeavesEmptyOnesClear) {
+    pixfmt::PixPicture picture;
+    picture.id = "my-p";
+    picture.title = "P";
+    picture.palette = {"#FF8800", "#0044cc"};
+    picture.frames.push_back({3, 2, {0, 1, pixfmt::kEmptyCell, 1, 1, 0}});
+    const QImage image = pictureImage(picture, 4);
+    ASSERT_EQ(image.size(), QSize(12, 8));
+    const struct {
+        QPoint pixel;
+        QRgb colour;
+    } expected[] = {{{0, 0}, 0xFFFF8800}, {{3, 3}, 0xFFFF8800},  {{4, 0}, 0xFF0044CC}, {{7, 3}, 0xFF0044CC},
+                    {{8, 0}, 0x00000000}, {{11, 3}, 0x00000000}, {{0, 4}, 0xFF0044CC}, {{11, 7}, 0xFFFF8800}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(image.pixel(e.pixel), e.colour) << e.pixel.x() << ", " << e.pixel.y();
+    }
+    EXPECT_EQ(pictureImage(picture, 1).size(), QSize(3, 2));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ struct RoundTripCase {
     const char* name;
     PixPicture picture;
 };
+
+void PrintTo(const RoundTripCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class FormatPixRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -95,6 +100,10 @@ struct RefusedCase {
     const char* name;
     PixPicture picture;
 };
+
+void PrintTo(const RefusedCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class FormatPixRefuses : public ::testing::TestWithParam<RefusedCase> {};
 

@@ -8,6 +8,8 @@
 #include <QtEndian>
 #include <array>
 #include <functional>
+#include <ostream>
+#include <string>
 
 #include "photo/photo_picture.h"
 #include "photo_images.h"
@@ -100,6 +102,10 @@ struct RefusedCase {
     std::function<QString(ReadPhoto&)> make;
     PhotoProblem problem;
 };
+
+void PrintTo(const RefusedCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class RefusedPhoto : public ReadPhoto, public ::testing::WithParamInterface<RefusedCase> {};
 
