@@ -50,7 +50,7 @@ PictureMeta creationRecord(const pixfmt::PixPicture& picture) {
     return {.id = picture.id,
             .batchId = CreationStore::batchId,
             .title = picture.title,
-            .category = "mine",
+            .category = pixfmt::kWrittenCategory,
             .tags = {},
             .width = picture.width(),
             .height = picture.height(),

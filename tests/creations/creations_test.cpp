@@ -85,7 +85,7 @@ TEST(CatalogueCreationsTest, CreationsAreFoundButListedNowhereElse) {
     EXPECT_EQ(idsOf(catalogue.creations()), std::vector<std::string>{"my-dog"});
     EXPECT_EQ(idsOf(catalogue.activePictures()), std::vector<std::string>{"cat"});
     EXPECT_EQ(idsOf(catalogue.newest()), std::vector<std::string>{"cat"});
-    EXPECT_EQ(idsOf(catalogue.inCategory("mine")), std::vector<std::string>{});
+    EXPECT_EQ(idsOf(catalogue.inCategory(pixfmt::kWrittenCategory)), std::vector<std::string>{});
     const auto title = [](const std::string&, const std::string& text) { return text; };
     EXPECT_TRUE(catalogue
                     .search(
