@@ -18,6 +18,7 @@ set(TINTERRA_LAYERS
   privacy     # grown-ups dialog
   canvas      # grid painter, effects, palette bar, gestures
   paint       # the paint screen and its controls
+  create      # the create screen: a photo made into a picture
   screens     # the screens
   finish      # picture view, complete, daily and gallery screens
   main        # entry, storage bootstrap, app root, routes

@@ -12,12 +12,13 @@ struct RouteEntry {
     PageTransition transition;
 };
 
-constexpr std::array<RouteEntry, 5> routeTable{{
+constexpr std::array<RouteEntry, 6> routeTable{{
     {routes::library, 0, PageTransition::none},
     {routes::daily, 1, PageTransition::none},
     {routes::gallery, 2, PageTransition::none},
     {routes::paint, -1, PageTransition::slideUp},
     {routes::complete, -1, PageTransition::fadeScale},
+    {routes::create, -1, PageTransition::slideUp},
 }};
 
 std::optional<QMap<QString, QString>> matchPattern(const QString& pattern, const QString& path) {

@@ -36,6 +36,7 @@ inline constexpr const char* daily = "/daily";
 inline constexpr const char* gallery = "/gallery";
 inline constexpr const char* paint = "/paint/:id";
 inline constexpr const char* complete = "/complete/:id";
+inline constexpr const char* create = "/create";
 inline constexpr std::array<const char*, 3> tabs{library, daily, gallery};
 
 QString paintPath(const QString& contentId);

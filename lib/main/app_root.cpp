@@ -1,7 +1,9 @@
 #include "main/app_root.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <array>
@@ -18,6 +20,7 @@
 #include "canvas/sprites_provider.h"
 #include "catalogue/catalogue_providers.h"
 #include "catalogue/daily_picture.h"
+#include "create/pending_photo.h"
 #include "l10n/qt_translations.h"
 #include "main/analytics_route.h"
 #include "platform/owner_guard.h"
@@ -61,6 +64,7 @@ AppRoot::AppRoot(StateContainer& stateContainer, FrameSource& frames, QWidget* p
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { didChangeAppLifecycleState(lifecycleFromQt(state)); });
+    setAcceptDrops(true);
     connect(&appRouter, &Router::changed, this, &AppRoot::followRoute);
     followRoute();
     holdPaintingForCatalogue();
@@ -132,6 +136,21 @@ void AppRoot::flushSave(std::function<void()> then) {
         }
         if (then) then();
     });
+}
+
+void AppRoot::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void AppRoot::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void AppRoot::dropEvent(QDropEvent* event) {
+    const std::optional<QString> path = droppedFile(event->mimeData());
+    if (!path) return;
+    event->acceptProposedAction();
+    openCreateWith(container, appRouter, *path);
 }
 
 void AppRoot::showEvent(QShowEvent* event) {

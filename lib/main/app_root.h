@@ -19,8 +19,8 @@ class RouterView;
 class StateContainer;
 
 // The root of the game once the save is open: the router with the tab shell, the language and
-// text direction of every page, and the app's reactions to leaving and returning to the
-// foreground (leaving writes what the save still holds back).
+// text direction of every page, the app's reactions to leaving and returning to the
+// foreground (leaving writes what the save still holds back), and photos dropped on the window.
 class AppRoot : public QWidget {
     Q_OBJECT
 
@@ -38,6 +38,10 @@ public:
     void didChangeAppLifecycleState(AppLifecycleState state);
 
 protected:
+    // A photo file dropped anywhere on the window opens the create screen with it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

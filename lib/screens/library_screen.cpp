@@ -13,7 +13,10 @@
 #include "catalogue/catalogue_providers.h"
 #include "controls/artwork_archive_notice.h"
 #include "controls/load_problem.h"
+#include "controls/picture_tile.h"
 #include "controls/soft_shadow.h"
+#include "create/create_card.h"
+#include "create/creation_delete.h"
 #include "language/language_button.h"
 #include "overlays/snack_bar.h"
 #include "platform/owner_guard.h"
@@ -171,9 +174,19 @@ void LibraryScreen::buildBrowsing(const Catalogue& catalogue) {
     auto* rowsLayout = new QVBoxLayout(browsing);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
     rowsLayout->setSpacing(0);
+    createCard = new CreateCard(container, router, browsing);
+    rowsLayout->addWidget(createCard);
     resume = new ResumeBanner(container, router, frames, browsing);
     rowsLayout->addWidget(resume);
     const GameLocalizations messages = container.read(localizationsProvider);
+    creationsRow = nullptr;
+    if (!catalogue.creations().empty()) {
+        // Few and the child's own: made whole at once, each tile with its delete button.
+        creationsRow = new PictureRow(container, router, frames, messages.text("library_screen.my_pictures"),
+                                      catalogue.creations(), std::nullopt, browsing);
+        rowsLayout->addWidget(creationsRow);
+        addDeleteButtons(*creationsRow);
+    }
     const auto addRow = [&](const QString& title, const std::vector<PictureMeta>& pictures) {
         // Until the Library has been seen, rows start empty and get the tiles in view below.
         const std::optional<std::size_t> firstTiles =
@@ -190,6 +203,16 @@ void LibraryScreen::buildBrowsing(const Catalogue& catalogue) {
     rowsLayout->addSpacing(endSpace);
     layout->insertWidget(layout->indexOf(top) + 1, browsing);
     addContentInView();
+}
+
+void LibraryScreen::addDeleteButtons(PictureRow& row) {
+    const QString name = container.read(localizationsProvider).text("library_screen.delete");
+    for (PictureTile* tile : row.tiles()) {
+        auto* badge = new DeleteBadge(name, tile);
+        badge->placeOnCard(rowTileSize);
+        connect(badge, &QAbstractButton::clicked, this,
+                [this, id = tile->meta().id] { askToDeleteCreation(this, container, frames, id); });
+    }
 }
 
 // Until the Library has been seen once, the tag strip and the rows have only the pills and

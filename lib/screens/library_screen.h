@@ -12,6 +12,7 @@
 
 namespace tinterra {
 
+class CreateCard;
 class LibraryHeader;
 class LoadProblem;
 class PictureRow;
@@ -25,9 +26,10 @@ class StateContainer;
 class StorageStatus;
 
 // The home tab: the header with search and trending tags over either the search results or
-// the resume card and the rows of pictures (newest, animated, one per category). Pulling the
-// list down refreshes the catalogue. While the catalogue loads or failed, and once the header's
-// language button is scrolled away, the language button floats at the bottom corner.
+// the create card, the resume card and the rows of pictures (the child's own, newest, animated,
+// one per category). Pulling the list down refreshes the catalogue. While the catalogue loads
+// or failed, and once the header's language button is scrolled away, the language button floats
+// at the bottom corner.
 class LibraryScreen : public QWidget {
     Q_OBJECT
 
@@ -50,6 +52,9 @@ public:
     RecoveryBanner* recoveryBanner() const { return recovery; }
     LoadProblem* loadProblem() const { return problem; }
     const std::vector<PictureRow*>& rows() const { return pictureRows; }
+    CreateCard* card() const { return createCard; }
+    // The child's own pictures; null while there are none.
+    PictureRow* myPictures() const { return creationsRow; }
 
     // Called once, right after the first frame that shows the loaded Library has been painted.
     void onFirstContentPaint(std::function<void()> callback) { firstPaint = std::move(callback); }
@@ -66,6 +71,7 @@ private:
     void buildContent();
     void buildBrowsing(const Catalogue& catalogue);
     void addContentInView();
+    void addDeleteButtons(PictureRow& row);
     void showResults();
     void applyRecovery(const StorageStatus& status);
     void updatePinnedLanguage();
@@ -89,7 +95,9 @@ private:
     LibraryHeader* top = nullptr;
     RecoveryBanner* recovery = nullptr;
     QWidget* browsing = nullptr;
+    CreateCard* createCard = nullptr;
     ResumeBanner* resume = nullptr;
+    PictureRow* creationsRow = nullptr;
     std::vector<PictureRow*> pictureRows;
     SearchResults* found = nullptr;
     QWidget* floating = nullptr;

@@ -46,6 +46,7 @@ PictureRow::PictureRow(StateContainer& state, Router& appRouter, FrameSource& fr
     tileLine->setContentsMargins(rowSide, 0, rowSide, 0);
     tileLine->setSpacing(rowTileGap);
     addTiles(firstTiles.value_or(pictures.size()));
+    tileLine->addStretch(1);  // a row shorter than the window keeps its tiles together at its start
     strip->setContent(list);
     column->addWidget(strip);
     setFixedHeight(rowAbove + titleLineHeight() + rowListGap + rowHeight);
@@ -55,7 +56,7 @@ void PictureRow::addTiles(std::size_t upTo) {
     QWidget* list = tileLine->parentWidget();
     for (std::size_t i = cards.size(); i < std::min(upTo, pictures.size()); ++i) {
         auto* tile = new PictureTile(container, router, frames, pictures[i], rowTileSize, list);
-        tileLine->addWidget(tile, 0, Qt::AlignTop);
+        tileLine->insertWidget(static_cast<int>(i), tile, 0, Qt::AlignTop);
         cards.push_back(tile);
     }
 }
