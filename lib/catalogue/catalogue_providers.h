@@ -13,8 +13,8 @@ namespace tinterra {
 // The player's own pictures on the open save's storage.
 extern const Provider<std::shared_ptr<CreationStore>> creationStoreProvider;
 
-// The catalogue source on the open save's storage, with the player's own pictures. Creating it starts the first load and then a
-// refresh; their failures are dropped (the game works with what it has).
+// The catalogue source on the open save's storage, with the player's own pictures. Creating it starts the
+// first load and then a refresh; their failures are dropped (the game works with what it has).
 extern const Provider<std::shared_ptr<CatalogueSource>> catalogueSourceProvider;
 
 // What creating that entry starts: the first load, then, once the launch has settled (its first
