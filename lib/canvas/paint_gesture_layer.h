@@ -77,7 +77,7 @@ private:
     };
 
     void touchEvent(QTouchEvent* event);
-    void tabletEvent(QTabletEvent* event);
+    void tabletEvent(QTabletEvent* event) override;
     void nativeGestureEvent(QNativeGestureEvent* event);
 
     void onDown(PointerId pointer, QPointF position, bool panButtons);
