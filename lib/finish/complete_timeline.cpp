@@ -10,7 +10,6 @@ namespace tinterra::complete {
 namespace {
 constexpr double revealFrom = 0.08;
 constexpr double revealTo = 0.36;
-constexpr double starSpeed = 3.2;  // the star animation's clock runs 3.2 times the timeline's
 constexpr double springDecay = 4.4;
 constexpr double springOmega = 10.081666528902847;  // sqrt(11² − 4.4²)
 constexpr double starStartTurn = -0.8;
