@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
@@ -32,15 +31,7 @@ std::unique_ptr<HttpsTestServer> HttpsTestServer::start(QString* problem) {
         return nullptr;
     }
     const QString certPath = result->certificateFile();
-    const QString keyPath = result->dir.filePath("key.pem");
-    QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                              "-nodes", "-keyout", keyPath, "-out", certPath, "-days", "2", "-subj",
-                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"});
-    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
-        *problem = "openssl failed: " + QString::fromUtf8(openssl.readAllStandardError());
-        return nullptr;
-    }
+    const QString keyPath = QStringLiteral(TINTERRA_TEST_TLS_DIR "/key.pem");
     QFile keyFile(keyPath);
     if (!keyFile.open(QIODevice::ReadOnly)) {
         *problem = "no key file";
@@ -84,8 +75,9 @@ QString HttpsTestServer::baseUrl() const {
     return QString("https://127.0.0.1:%1/api/").arg(server.serverPort());
 }
 
+// Made once at build time: a test program with threads cannot start a process under ThreadSanitizer.
 QString HttpsTestServer::certificateFile() const {
-    return dir.filePath("cert.pem");
+    return QStringLiteral(TINTERRA_TEST_TLS_DIR "/cert.pem");
 }
 
 void HttpsTestServer::onConnection() {
