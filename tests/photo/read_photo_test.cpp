@@ -13,6 +13,7 @@
 
 #include "photo/photo_picture.h"
 #include "photo_images.h"
+#include "support/files.h"
 #include "support/images.h"
 
 namespace tinterra {
@@ -54,10 +55,9 @@ public:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString write(const QString& name, const QByteArray& bytes) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        const QString path = dir.filePath(name);
+        testing::writeFile(path, bytes);
+        return path;
     }
 
     QTemporaryDir dir;
