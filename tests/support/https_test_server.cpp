@@ -26,10 +26,6 @@ QByteArray HttpsTestServer::gzipped(const QByteArray& body) {
 
 std::unique_ptr<HttpsTestServer> HttpsTestServer::start(QString* problem) {
     std::unique_ptr<HttpsTestServer> result(new HttpsTestServer);
-    if (!result->dir.isValid()) {
-        *problem = "no temporary folder";
-        return nullptr;
-    }
     const QString certPath = result->certificateFile();
     const QString keyPath = QStringLiteral(TINTERRA_TEST_TLS_DIR "/key.pem");
     QFile keyFile(keyPath);

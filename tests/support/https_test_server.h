@@ -5,7 +5,6 @@
 #include <QMap>
 #include <QSslCertificate>
 #include <QSslServer>
-#include <QTemporaryDir>
 #include <memory>
 
 namespace tinterra::testing {
@@ -59,7 +58,6 @@ private:
     void respond(QSslSocket* socket, const QString& path);
     void drip(QSslSocket* socket, QByteArray body, int intervalMs);
 
-    QTemporaryDir dir;
     QSslServer server;
     QList<QSslCertificate> certificate;
     QMap<QString, Response> routes;
