@@ -1,14 +1,12 @@
 #include "native/picture_printing.h"
 
-#include <qcoro/qcorosignal.h>
-
 #include <QApplication>
 #include <QPainter>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <memory>
 
+#include "platform/completion.h"
 #include "platform/method_channel.h"
 
 namespace tinterra::native {
@@ -16,6 +14,23 @@ namespace {
 
 [[noreturn]] void unavailable(const QString& message) {
     throw PlatformException(QStringLiteral("unavailable"), message);
+}
+
+// Opens the print dialog and waits for the player's answer. The answer is taken from the dialog's
+// signal directly (never through a connection bound to the dialog, whose deletion on close would
+// drop it), and a dialog that goes with its window answers "cancelled".
+QCoro::Task<int> answerPrintDialog(QPrinter& printer) {
+    Completion<int> answered;
+    auto* dialog = new QPrintDialog(&printer, QApplication::activeWindow());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    QObject::connect(dialog, &QDialog::finished,
+                     [answered](int result) mutable { answered.complete(result); });
+    QObject::connect(dialog, &QObject::destroyed,
+                     [answered]() mutable { answered.complete(int(QDialog::Rejected)); });
+    dialog->open();
+    const int result = co_await answered;
+    co_return result;
 }
 
 }  // namespace
@@ -48,11 +63,8 @@ QCoro::Task<bool> printWithDialog(QImage page, QString title) {
     printer->setPageOrientation(page.width() > page.height() ? QPageLayout::Landscape
                                                              : QPageLayout::Portrait);
 
-    QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), QApplication::activeWindow());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    auto answering = answerPrintDialog(*printer);
+    const int result = co_await std::move(answering);
     if (result != QDialog::Accepted) co_return false;  // cancelling is the player's choice, not a failure
     if (!printer->isValid()) unavailable(QStringLiteral("No printer"));
     if (!printPage(*printer, page)) unavailable(QStringLiteral("The printer could not print"));
