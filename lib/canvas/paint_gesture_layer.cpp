@@ -1,7 +1,9 @@
 #include "canvas/paint_gesture_layer.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QStyleHints>
 #include <QTabletEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -214,6 +216,19 @@ void PaintGestureLayer::nativeGestureEvent(QNativeGestureEvent* event) {
     }
 }
 
+// A finger's second tap may land a little off. A mouse paints neighbouring cells in quick clicks,
+// so only a second click on the same cell, hardly moved, is a double click.
+bool PaintGestureLayer::isDoubleTap(PointerKind kind, QPointF position, std::int64_t now) const {
+    if (!lastTapPosition || now - lastTapMs >= doubleTapWindow.count()) return false;
+    if (kind != PointerKind::mouse) return distance(position, *lastTapPosition) < doubleTapDistance;
+    const auto cellOf = [this](QPointF point) {
+        const QPointF cell = view->toCell(point);
+        return QPoint(int(std::floor(cell.x())), int(std::floor(cell.y())));
+    };
+    return cellOf(position) == cellOf(*lastTapPosition) &&
+           distance(position, *lastTapPosition) <= QGuiApplication::styleHints()->mouseDoubleClickDistance();
+}
+
 void PaintGestureLayer::onDown(PointerId pointer, QPointF position, bool panButtons) {
     pointers.push_back({pointer, position});
     if (pointer.kind == PointerKind::mouse && panButtons) {
@@ -227,8 +242,7 @@ void PaintGestureLayer::onDown(PointerId pointer, QPointF position, bool panButt
     }
     if (pointers.size() == 1) {
         const std::int64_t now = nowMs();
-        if (lastTapPosition && now - lastTapMs < doubleTapWindow.count() &&
-            distance(position, *lastTapPosition) < doubleTapDistance) {
+        if (isDoubleTap(pointer.kind, position, now)) {
             counters.action(CountControl::move);
             lastTapPosition.reset();
             lastTapMs = 0;

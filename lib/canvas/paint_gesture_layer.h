@@ -28,7 +28,8 @@ class ViewTransform;
 // primary mouse button or a stylus paints: the stroke starts after a short wait (at once for a
 // stylus), when the pointer moves 4 pixels, or on release for a quick tap. Two fingers pinch and
 // pan; a mouse drag with another button pans; the mouse wheel zooms about the pointer; trackpad
-// pinches and two-finger scrolls zoom and pan; a double tap toggles the zoom. The grid widget
+// pinches and two-finger scrolls zoom and pan; a double tap (for a mouse, a double click on one
+// cell) toggles the zoom. The grid widget
 // given as `child` fills the layer and sees no pointer input of its own.
 class PaintGestureLayer : public QWidget {
     Q_OBJECT
@@ -80,6 +81,7 @@ private:
     void tabletEvent(QTabletEvent* event) override;
     void nativeGestureEvent(QNativeGestureEvent* event);
 
+    bool isDoubleTap(PointerKind kind, QPointF position, std::int64_t now) const;
     void onDown(PointerId pointer, QPointF position, bool panButtons);
     void onMove(PointerId pointer, QPointF position);
     void onUp(PointerId pointer, QPointF position, bool cancel);

@@ -132,13 +132,41 @@ TEST(PaintGestureLayer, TurnsPointerInputIntoStrokesAndViewChanges) {
          1,
          0,
          ViewChange::unchanged},
-        {"a double tap zooms in and paints only the first tap",
+        {"a double click on one cell zooms in and paints only the first click",
          1,
          [](GestureFixture& f) {
              f.click(f.centreOf(2, 2));
              f.wait(100);
-             f.click(f.centreOf(3, 2));  // 27 px away
+             f.click(f.centreOf(2, 2));
              EXPECT_EQ(f.viewSettles, 0) << "saved before the zoom ended";
+         },
+         {22},
+         1,
+         1,
+         1,
+         ViewChange::zoomedIn},
+        {"quick clicks on neighbouring cells paint both",
+         1,
+         [](GestureFixture& f) {
+             f.click(f.centreOf(2, 2));
+             f.wait(100);
+             f.click(f.centreOf(3, 2));  // 27 px away: a double tap for a finger, not for a mouse
+         },
+         {22, 23},
+         0,
+         2,
+         0,
+         ViewChange::unchanged},
+        {"a finger's double tap 27 px away zooms in and paints only the first tap",
+         1,
+         [](GestureFixture& f) {
+             f.touch().press(0, f.centreOf(2, 2)).commit();
+             f.wait(30);
+             f.touch().release(0, f.centreOf(2, 2)).commit();
+             f.wait(100);
+             f.touch().press(0, f.centreOf(3, 2)).commit();
+             f.wait(30);
+             f.touch().release(0, f.centreOf(3, 2)).commit();
          },
          {22},
          1,
