@@ -169,8 +169,10 @@ void CreateScreen::refresh() {
         const QSignalBlocker quiet(colours);
         colours->setValue(choice.colours);
     }
-    coloursCount->setText(messages.text("create_screen.colour_count",
-                                        {{QStringLiteral("count"), choice.colours}}, choice.colours));
+    // The count of the painting that will be made: the background left empty takes a colour away.
+    const int count = photos->upToDate() ? int(photos->current()->picture.palette.size()) : choice.colours;
+    coloursCount->setText(
+        messages.text("create_screen.colour_count", {{QStringLiteral("count"), count}}, count));
     drop->setHint(messages.text(photos->reading() && !photos->hasPhoto() ? "create_screen.making_your_picture"
                                                                          : "create_screen.or_drop_one_here"));
     drop->setVisible(!photos->hasPhoto());

@@ -53,6 +53,7 @@ public:
     PicturePreview* preview() const { return picture; }
     SizeChips* sizeChips() const { return sizes; }
     ColourSlider* colourSlider() const { return colours; }
+    TextBlock* colourCount() const { return coloursCount; }
     BigButton* pickAnotherButton() const { return pickAnother; }
     BigButton* createButton() const { return createAction; }
 

@@ -41,7 +41,6 @@ struct CreateScreenStyle {
     int dropGap = 14;
 
     QColor previewFill = theme::colours::surface;
-    QColor previewBackdrop = theme::colours::white;  // under the picture's empty cells
     int previewRadius = 20;
     int previewPadding = 16;
     int previewMinSide = 220;

@@ -58,8 +58,8 @@ void PicturePreview::paintEvent(QPaintEvent*) {
         return;
     }
     const QRect target = pictureRect();
+    // Empty cells stay empty, as on the painting: the card shows through.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(target, style.previewBackdrop);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, cells);
 }

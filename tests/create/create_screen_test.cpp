@@ -4,9 +4,11 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "app/text_block.h"
 #include "controls/big_button.h"
 #include "controls/pill.h"
 #include "create/colour_slider.h"
+#include "create/create_style.h"
 #include "create/photo_drop_area.h"
 #include "create/picture_preview.h"
 #include "create/size_chips.h"
@@ -127,6 +129,27 @@ TEST_F(CreateScreenTest, SizeChipsAndTheColourSliderRemakeThePicture) {
         EXPECT_EQ(screen->colourSlider()->value(), choice.colours) << step.what;
         EXPECT_EQ(screen->sizeChips()->cells(), choice.cells) << step.what;
     }
+}
+
+// A near-white background is left empty: the preview shows it empty and counts what is painted.
+TEST_F(CreateScreenTest, ThePreviewShowsAndCountsThePaintingThatWillBeMade) {
+    QImage photoOnWhite(200, 200, QImage::Format_RGB32);
+    photoOnWhite.fill(Qt::white);
+    for (int y = 50; y < 150; ++y)
+        for (int x = 50; x < 150; ++x)
+            photoOnWhite.setPixelColor(x, y, x < 100 ? QColor(200, 30, 30) : QColor(30, 60, 200));
+    open();
+    pick(photo("on-white.png", photoOnWhite));
+    ASSERT_TRUE(waitForPicture());
+    const pixfmt::PixPicture& made = screen->conversion().current()->picture;
+    ASSERT_LT(int(made.palette.size()), screen->colourSlider()->value()) << "the background took no colour";
+    EXPECT_EQ(testing::plain(screen->colourCount()->text()), QString("%1 colours").arg(made.palette.size()));
+
+    const QImage drawn = screen->preview()->grab().toImage();
+    const QRect cells = screen->preview()->pictureRect();
+    const QColor corner = drawn.pixelColor(cells.topLeft() + QPoint(2, 2));  // an empty cell
+    EXPECT_NE(corner, QColor(Qt::white)) << "an empty cell looks like a white one to paint";
+    EXPECT_EQ(corner, CreateScreenStyle{}.previewFill);
 }
 
 // Conversions that wait at a gate the test holds, and the choices they were started for.
