@@ -288,25 +288,43 @@ QCoro::Task<void> PaintBody::print() {
     const bool finished = saved && saved->finished();
     GameplayCounters& counters = counts();
     std::shared_ptr<AnalyticsSession> session = analytics;  // keeps the counters while the options show
+    QPointer<PaintBody> self(this);
     counters.action(CountControl::save);
     counters.pause("print", true);
+    // Nobody paints while the options cover the painting: the play time waits too.
+    covered = true;
+    ctrl->pauseTimer();
     try {
         auto showing = printOptions(this, picture, id, finished);
         co_await std::move(showing);
     } catch (...) {
         session->counts().pause("print", false);
+        if (self) self->uncover();
         throw;
     }
     session->counts().pause("print", false);
+    if (self) self->uncover();
+}
+
+void PaintBody::uncover() {
+    covered = false;
+    resumePlayTime();
+}
+
+// The play time runs while the child can paint: in the foreground, with nothing over the painting.
+void PaintBody::resumePlayTime() {
+    if (!ctrl->done() && inForeground && !covered) ctrl->startTimer();
 }
 
 void PaintBody::lifecycleChanged(Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) {
         // The day may have changed while the game was away.
         container.read(currentDayProvider)->refresh();
-        if (!ctrl->done()) ctrl->startTimer();
+        inForeground = true;
+        resumePlayTime();
         return;
     }
+    inForeground = false;
     ctrl->pauseTimer();
     saveNow();
     std::shared_ptr<ProgressStore> store = container.read(progressProvider);

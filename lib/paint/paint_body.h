@@ -102,6 +102,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void resumePlayTime();
+    void uncover();
     friend QCoro::Task<void> runCompletion(QPointer<PaintBody> self);
 
     void buildPainting();
@@ -133,6 +135,8 @@ private:
     std::exception_ptr restoreError;
     std::optional<RestoredView> restored;
     bool isCompleted = false;
+    bool inForeground = true;
+    bool covered = false;  // a panel over the painting
 
     QWidget* painting = nullptr;
     SaveBanner* banner = nullptr;

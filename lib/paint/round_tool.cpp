@@ -294,7 +294,7 @@ void RoundTool::paintEvent(QPaintEvent*) {
     const int iconSize = static_cast<int>(std::lround(size * look.iconFraction));
     painter.setFont(iconFont(iconSize));
     painter.setPen(iconColour());
-    painter.drawText(circle, Qt::AlignCenter, QString(QChar(glyph)));
+    drawIcon(painter, circle, glyph, layoutDirection());
     if (hasFocus()) {
         painter.setPen(QPen(look.icon, 2));
         painter.setBrush(Qt::NoBrush);

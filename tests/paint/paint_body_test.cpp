@@ -277,6 +277,30 @@ TEST_F(PaintFixture, ThePrintToolOpensThePrintOptionsWithTheFinishedPictureOnlyO
     }
 }
 
+TEST_F(PaintFixture, ThePlayTimeWaitsWhileThePrintOptionsCoverThePainting) {
+    open();
+    controller().strokeStart(0, 0);
+    advance(1000ms);
+    body().toolsColumn()->tool(ToolsColumn::print)->click();
+    settleEvents();
+    auto* options = screen->window()->findChild<PrintOptions*>();
+    ASSERT_NE(options, nullptr);
+    const std::int64_t playTime = controller().elapsedMs();
+    advance(5000ms);
+    EXPECT_EQ(controller().elapsedMs(), playTime);
+    // Away and back while the panel is open: still nobody paints.
+    body().lifecycleChanged(Qt::ApplicationInactive);
+    body().lifecycleChanged(Qt::ApplicationActive);
+    advance(1000ms);
+    EXPECT_EQ(controller().elapsedMs(), playTime);
+
+    QTest::mouseClick(options->cancelButton(), Qt::LeftButton);
+    for (int frame = 0; frame < 60; ++frame) advance(16ms);  // the sheet slides away
+    const std::int64_t closedAt = controller().elapsedMs();
+    advance(1000ms);
+    EXPECT_EQ(controller().elapsedMs(), closedAt + 1000);
+}
+
 TEST_F(PaintFixture, BackWithNothingToPopGoesToTheLibrary) {
     router->goBranch(2);  // the painting shows outside the router's pages: nothing to pop
     open(true, false);
