@@ -1,6 +1,9 @@
 #include "app/build_theme.h"
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <algorithm>
+#include <iterator>
 
 namespace tinterra {
 
@@ -76,6 +79,33 @@ QFont iconFont(int pixelSize) {
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoFontMerging);
     return font;
+}
+
+bool followsReadingDirection(char16_t glyph) {
+    static constexpr char16_t directional[] = {
+        0xE5C4,  // arrow_back
+        0xE5C8,  // arrow_forward
+        0xE5CB,  // chevron_left
+        0xE5CC,  // chevron_right
+        0xE5E0,  // arrow_back_ios
+        0xE5E1,  // arrow_forward_ios
+        0xE408,  // navigate_before
+        0xE409,  // navigate_next
+    };
+    return std::find(std::begin(directional), std::end(directional), glyph) != std::end(directional);
+}
+
+void drawIcon(QPainter& painter, const QRectF& box, char16_t glyph, Qt::LayoutDirection direction) {
+    const QString text(QChar(static_cast<char16_t>(glyph)));
+    if (direction != Qt::RightToLeft || !followsReadingDirection(glyph)) {
+        painter.drawText(box, Qt::AlignCenter, text);
+        return;
+    }
+    painter.save();
+    painter.translate(box.center().x() * 2, 0);
+    painter.scale(-1, 1);
+    painter.drawText(box, Qt::AlignCenter, text);
+    painter.restore();
 }
 
 QLinearGradient primaryGradient(const QRectF& box) {

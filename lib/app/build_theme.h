@@ -3,11 +3,14 @@
 #include <QFont>
 #include <QLinearGradient>
 #include <QPalette>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <string_view>
 
 #include "app/theme.h"
+
+class QPainter;
 
 namespace tinterra {
 
@@ -30,6 +33,13 @@ QFont fontFor(const theme::TextStyle& style);
 
 // The icon font at a pixel size.
 QFont iconFont(int pixelSize);
+
+// Whether an icon points along the reading direction (arrows, chevrons): such icons turn round
+// in right-to-left languages.
+bool followsReadingDirection(char16_t glyph);
+// Draws an icon glyph centred in `box` in the painter's font and pen, mirrored for a
+// right-to-left `direction` when it follows the reading direction.
+void drawIcon(QPainter& painter, const QRectF& box, char16_t glyph, Qt::LayoutDirection direction);
 
 // The coral-to-orange fill of primary buttons and cards, left to right across `box`.
 QLinearGradient primaryGradient(const QRectF& box);

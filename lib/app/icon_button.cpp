@@ -28,7 +28,7 @@ void IconButton::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
     painter.setPen(colours::lightText);
     painter.setFont(iconFont(metrics::iconButtonGlyph));
-    painter.drawText(rect(), Qt::AlignCenter, QString(QChar(glyph)));
+    drawIcon(painter, rect(), glyph, layoutDirection());
 }
 
 }  // namespace tinterra

@@ -121,8 +121,8 @@ void BigButton::paintEvent(QPaintEvent*) {
         const qreal iconLeft = rtl ? box.width() - x - buttonIcon : x;
         painter.setFont(iconFont(buttonIcon));
         painter.setPen(theme::colours::white);
-        painter.drawText(QRectF(iconLeft, (box.height() - buttonIcon) / 2, buttonIcon, buttonIcon),
-                         Qt::AlignCenter, QString(QChar(*glyph)));
+        drawIcon(painter, QRectF(iconLeft, (box.height() - buttonIcon) / 2, buttonIcon, buttonIcon), *glyph,
+                 layoutDirection());
         x += buttonIcon + buttonIconGap;
     }
     const qreal labelLeft = rtl ? box.width() - x - labelWidth : x;
