@@ -43,6 +43,10 @@ const MessageCatalog& americanOverrides() {
         {"common.colours",
          PluralForms{{"one", QStringLiteral("{count} color")}, {"other", QStringLiteral("{count} colors")}},
          descriptionOf("common.colours")},
+        {"create_screen.colours", QStringLiteral("Colors"), descriptionOf("create_screen.colours")},
+        {"create_screen.colour_count",
+         PluralForms{{"one", QStringLiteral("{count} color")}, {"other", QStringLiteral("{count} colors")}},
+         descriptionOf("create_screen.colour_count")},
     });
     return overrides;
 }

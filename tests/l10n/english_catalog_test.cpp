@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "catalog_fixtures.h"
 #include "l10n/catalog_validation.h"
 #include "qstring_print.h"
@@ -88,24 +90,39 @@ TEST(EnglishCatalog, HasFourPluralMessages) {
     }
 }
 
-TEST(AmericanCatalog, ReplacesFourEntries) {
+// Every text with the British "colour" reads "color" in American English, and nothing else changes.
+TEST(AmericanCatalog, ReplacesEveryBritishColourAndNothingElse) {
     const MessageCatalog& american = americanCatalog();
     ASSERT_EQ(american.size(), englishCatalog().size());
+    const auto spells = [](const MessageEntry& entry, const QString& word) {
+        const QRegularExpression placeholder("\\{[^}]*\\}");
+        const auto has = [&](QString text) {
+            return text.remove(placeholder).contains(word, Qt::CaseInsensitive);
+        };
+        if (const auto* text = std::get_if<QString>(&entry.text)) return has(*text);
+        for (const auto& [category, form] : std::get<PluralForms>(entry.text))
+            if (has(form)) return true;
+        return false;
+    };
     int differing = 0;
     for (const MessageEntry& entry : englishCatalog().entries()) {
         const MessageEntry* us = american.find(entry.key);
         if (us->text != entry.text) ++differing;
         EXPECT_EQ(us->description, entry.description) << entry.key;
+        EXPECT_EQ(spells(entry, "colour"), us->text != entry.text) << entry.key;
+        EXPECT_FALSE(spells(*us, "colour")) << entry.key;
     }
-    EXPECT_EQ(differing, 4);
-    EXPECT_EQ(americanOverrides().size(), 4u);
+    EXPECT_EQ(differing, int(americanOverrides().size()));
     EXPECT_EQ(textOf(american, "common.palette_a11y"), "Color {number}");
+    EXPECT_EQ(textOf(american, "create_screen.colours"), "Colors");
     EXPECT_EQ(textOf(american, "picture_print.choose_a_page_to_colour_or_your_finished_picture"),
               "Choose a page to color or your finished picture.");
     EXPECT_EQ(textOf(american, "create_screen.pick_a_photo_choose_how_many_colours_and_paint_it_by_number"),
               "Pick a photo, choose how many colors,\nand paint it by number.");
-    EXPECT_EQ(std::get<PluralForms>(american.find("common.colours")->text),
-              (PluralForms{{"one", "{count} color"}, {"other", "{count} colors"}}));
+    for (const char* key : {"common.colours", "create_screen.colour_count"})
+        EXPECT_EQ(std::get<PluralForms>(american.find(key)->text),
+                  (PluralForms{{"one", "{count} color"}, {"other", "{count} colors"}}))
+            << key;
     EXPECT_EQ(textOf(englishCatalog(), "common.palette_a11y"), "Colour {number}");
 }
 
