@@ -9,6 +9,7 @@
 #include "catalogue/asset_catalogue_source.h"
 #include "content_fixtures.h"
 #include "support/https_test_server.h"
+#include "support/test_support.h"
 
 namespace tinterra {
 namespace {
@@ -27,7 +28,7 @@ ToolRun runTool(QStringList args) {
     QEventLoop loop;
     QObject::connect(&tool, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
-    tool.start(QCoreApplication::applicationDirPath() + "/tinterra-tool", args);
+    tool.start(testing::builtProgram("tinterra-tool"), args);
     if (!tool.waitForStarted(10'000)) return {};
     loop.exec();
     if (tool.state() != QProcess::NotRunning) {

@@ -1,7 +1,6 @@
 // The save on the real file system, written by a separate process that is killed at random
 // moments or whose writes fail.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,12 +14,13 @@
 #include "state/app_storage.h"
 #include "state/file_storage_backend.h"
 #include "support/run_task.h"
+#include "support/test_support.h"
 
 namespace tinterra {
 namespace {
 
 QString writerProgram() {
-    return QCoreApplication::applicationDirPath() + "/state_save_writer";
+    return testing::builtProgram("state_save_writer");
 }
 
 std::shared_ptr<AppStorage> openSave(const QString& directory) {
@@ -56,7 +56,7 @@ TEST(CrashSafety, KillingTheWriterAtAnyMomentLeavesTheLatestCompletedSaveOrTheOn
         // does nothing but write.
         ASSERT_TRUE(writer.waitForReadyRead(10000)) << "round " << round;
         QThread::msleep(static_cast<unsigned long>(killAfterMs(random)));
-        ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+        writer.kill();  // SIGKILL, or TerminateProcess on Windows
         ASSERT_TRUE(writer.waitForFinished(10000)) << "round " << round;
         const QByteArray output = writer.readAllStandardOutput();
         ASSERT_FALSE(output.contains("error")) << output.toStdString();
@@ -86,6 +86,7 @@ TEST(CrashSafety, AFailingWriteKeepsMemoryAsTheTruthAndTheNextFlushWritesEveryth
     QProcess writer;
     writer.start(writerProgram(), {"fsize", directory});
     ASSERT_TRUE(writer.waitForFinished(20000));
+    if (writer.exitCode() == 3) GTEST_SKIP() << "this system has no file-size limit to make a write fail";
     EXPECT_EQ(writer.exitCode(), 0);
     const QStringList lines =
         QString::fromUtf8(writer.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

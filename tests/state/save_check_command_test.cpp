@@ -10,6 +10,7 @@
 #include "progress_fixtures.h"
 #include "state/json_fields.h"
 #include "support/files.h"
+#include "support/test_support.h"
 
 namespace tinterra {
 namespace {
@@ -25,7 +26,7 @@ Result saveCheck(const QString& directory, bool repair = false) {
     QProcess tool;
     QStringList arguments{"save", "check"};
     if (repair) arguments << "--repair";
-    tool.start(QCoreApplication::applicationDirPath() + "/tinterra-tool", arguments << directory);
+    tool.start(testing::builtProgram("tinterra-tool"), arguments << directory);
     if (!tool.waitForFinished(20000)) return {-1, "did not finish"};
     return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput())};
 }

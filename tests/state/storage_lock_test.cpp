@@ -3,7 +3,6 @@
 #include "state/storage_lock.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +16,7 @@
 #include "state/file_storage_backend.h"
 #include "support/files.h"
 #include "support/run_task.h"
+#include "support/test_support.h"
 
 namespace tinterra {
 namespace {
@@ -25,7 +25,7 @@ using testing::awaitValue;
 using testing::writeFile;
 
 QString program(const char* name) {
-    return QCoreApplication::applicationDirPath() + "/" + name;
+    return testing::builtProgram(name);
 }
 
 struct ToolRun {
@@ -107,7 +107,7 @@ TEST_F(TwoProgramsOnOneSave, TheHolderKeepsEveryOtherWriterOut) {
     EXPECT_EQ(saveFiles(root), before);
 
     // A holder that is gone (killed, crashed) leaves its lock file behind; it is taken over.
-    ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
+    holder.kill();
     ASSERT_TRUE(holder.waitForFinished(10000));
     EXPECT_TRUE(QFile::exists(root + "/" + StorageLock::fileName));
     EXPECT_EQ(lockError(root), "(locked)");

@@ -8,8 +8,14 @@
 //   state_save_writer hold DIR       take the folder's lock as the game does, open the save,
 //                                    print "locked" (or the error) and keep running
 #include <qcoro/qcorotask.h>
+
+#include <QtGlobal>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,10 +31,14 @@
 namespace tinterra {
 namespace {
 
-// Unbuffered, so that a number printed is a number the parent will read even after SIGKILL.
+// Unbuffered, so that a number printed is a number the parent will read even after a kill.
 void say(const std::string& line) {
     const std::string text = line + "\n";
+#ifdef Q_OS_WIN
+    const int written = ::_write(1, text.data(), static_cast<unsigned>(text.size()));
+#else
     const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+#endif
     (void)written;
 }
 
@@ -55,6 +65,13 @@ std::string diskSections(const QString& directory) {
     return names;
 }
 
+#ifdef Q_OS_WIN
+// Windows has no per-process file-size limit to make a write fail.
+QCoro::Task<int> writeBeyondLimit(QString) {
+    say("no file-size limit here");
+    co_return 3;
+}
+#else
 QCoro::Task<int> writeBeyondLimit(QString directory) {
     std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG instead
     rlimit limit{};
@@ -93,6 +110,7 @@ QCoro::Task<int> writeBeyondLimit(QString directory) {
     say("disk sections: " + diskSections(directory));
     co_return 0;
 }
+#endif
 
 QCoro::Task<int> holdTheFolder(QString directory) {
     static std::shared_ptr<AppStorage> held;  // for the rest of the process

@@ -1,0 +1,20 @@
+# Cross-compiling for 64-bit Windows with Debian's MinGW-w64, posix thread variant
+# (g++-mingw-w64-x86-64-posix): Qt, QCoro and the game need std::thread and std::mutex.
+# TINTERRA_WINDOWS_PREFIX is where scripts/build-windows installs the cross-built dependencies.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+if(NOT DEFINED TINTERRA_WINDOWS_PREFIX AND DEFINED ENV{TINTERRA_WINDOWS_PREFIX})
+  set(TINTERRA_WINDOWS_PREFIX "$ENV{TINTERRA_WINDOWS_PREFIX}")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+if(TINTERRA_WINDOWS_PREFIX)
+  list(APPEND CMAKE_FIND_ROOT_PATH "${TINTERRA_WINDOWS_PREFIX}")
+  list(APPEND CMAKE_PREFIX_PATH "${TINTERRA_WINDOWS_PREFIX}")
+endif()
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
