@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/first_frame_notifier.h"
 #include "platform/frame_ticker.h"
+#include "state/local_clock.h"
 #include "state/storage_providers.h"
 
 using namespace tinterra;
@@ -45,12 +46,15 @@ extern "C" void tinterra_main_at(QWidget* view, const char* initialRoute) {
     FrameSource& frames = *new FrameSource(SystemClock::instance());
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
+    auto* bootstrap =
         new StorageBootstrap([] { return openNativeStorage(); },
                              [&frames, route = QString::fromUtf8(initialRoute)](StateContainer& container) {
                                  return new AppRoot(container, frames, nullptr, route);
                              },
-                             frames, view));
+                             frames, view);
+    bootstrap->offerFreshStart([] { return openNativeStorage(StorageStart::fresh); },
+                               std::make_shared<SystemLocalClock>());
+    layout->addWidget(bootstrap);
     // It goes with the view, after the screens that animate on it (children go in the order
     // they were added).
     frames.setParent(view);

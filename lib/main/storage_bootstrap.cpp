@@ -12,13 +12,18 @@
 #include "app/filled_button.h"
 #include "app/localizations_provider.h"
 #include "app/progress_spinner.h"
+#include "app/text_block.h"
 #include "app/theme.h"
 #include "l10n/game_localizations.h"
 #include "l10n/locale_resolution.h"
 #include "l10n/localizations_loader.h"
 #include "overlays/window_overlays.h"
+#include "platform/file_path.h"
 #include "platform/owner_guard.h"
 #include "platform/state_container.h"
+#include "privacy/hold_button.h"
+#include "privacy/hold_gate.h"
+#include "state/app_storage.h"
 #include "state/storage_lock.h"
 #include "state/storage_providers.h"
 
@@ -30,7 +35,7 @@ namespace {
 // language in it) is not open yet.
 GameLocalizations startupLocalizations() {
     return loadGameLocalizations(resolvePreferredLocales(preferredLocales()),
-                                 appAssetsDirectory().toStdString());
+                                 filePathOf(appAssetsDirectory()));
 }
 
 bool heldByAnotherCopy(const std::exception_ptr& error) {
@@ -48,10 +53,11 @@ constexpr int kAlreadyOpenMs = 5000;
 
 }  // namespace
 
-StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSource& frames, QWidget* parent,
-                                   std::vector<Override> overrides)
+StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSource& frameSource,
+                                   QWidget* parent, std::vector<Override> overrides)
     : QWidget(parent),
       openStorage(std::move(opener)),
+      frames(frameSource),
       buildApp(std::move(appBuilder)),
       containerOverrides(std::move(overrides)) {
     using namespace theme;
@@ -99,6 +105,20 @@ void StorageBootstrap::buildFailurePanel() {
     failure->addWidget(message);
     retry = new FilledButton(QString(), failurePanel);
     failure->addWidget(retry, 0, Qt::AlignHCenter);
+    if (startFresh) {
+        // Behind the grown-ups' gate: a child holding buttons at random does not lose the save.
+        freshStartPart = new QWidget(failurePanel);
+        auto* fresh = new QVBoxLayout(freshStartPart);
+        fresh->setContentsMargins(0, metrics::messageButtonGap, 0, 0);
+        fresh->setSpacing(metrics::messageButtonGap / 2);
+        grownUps = new TextBlock(text::bodySmall, Qt::AlignCenter);
+        fresh->addWidget(grownUps);
+        freshStart = new HoldButton;
+        fresh->addWidget(freshStart, 0, Qt::AlignHCenter);
+        failure->addWidget(freshStartPart);
+        gate = new HoldGate(freshStart, holdClock, frames, this);
+        connect(gate, &HoldGate::passed, this, &StorageBootstrap::startOver);
+    }
     centre->insertWidget(centre->indexOf(spinner) + 1, failurePanel);
     connect(retry, &QAbstractButton::clicked, this, &StorageBootstrap::open);
     retranslate();
@@ -113,6 +133,11 @@ void StorageBootstrap::retranslate() {
     retry->setText(messages.text("main.try_again"));
     retry->setAccessibleName(retry->text());
     retry->updateGeometry();
+    if (freshStart) {
+        grownUps->setText(messages.text("settings.for_grown_ups"));
+        freshStart->setText(messages.text("main.start_with_a_new_save"));
+        freshStart->setAccessibleName(freshStart->text());
+    }
 }
 
 void StorageBootstrap::changeEvent(QEvent* event) {
@@ -126,20 +151,41 @@ void StorageBootstrap::showStage(Stage stage) {
     if (stage == Stage::failed && !failurePanel) buildFailurePanel();
     spinner->setVisible(stage == Stage::opening);
     if (failurePanel) failurePanel->setVisible(stage == Stage::failed);
+    if (freshStartPart) freshStartPart->setVisible(stage == Stage::failed && damaged && !alreadyOpen);
+}
+
+void StorageBootstrap::offerFreshStart(Opener startOver, std::shared_ptr<LocalClock> clock) {
+    startFresh = std::move(startOver);
+    holdClock = std::move(clock);
+}
+
+HoldButton* StorageBootstrap::freshStartButton() const {
+    return freshStartPart && freshStartPart->isVisibleTo(this) && current == Stage::failed ? freshStart
+                                                                                           : nullptr;
+}
+
+void StorageBootstrap::startOver() {
+    if (current != Stage::failed || !damaged || !startFresh) return;
+    attempt(startFresh);
 }
 
 void StorageBootstrap::open() {
     if (current == Stage::opened) return;
+    attempt(openStorage);
+}
+
+void StorageBootstrap::attempt(Opener opener) {
     showStage(Stage::opening);
-    const int thisAttempt = ++attempt;
-    runGuarded(this, [thisAttempt](QPointer<StorageBootstrap> self) -> GuardedTask {
+    const int thisAttempt = ++attempts;
+    runGuarded(this, [thisAttempt, opener](QPointer<StorageBootstrap> self) -> GuardedTask {
         try {
-            auto opening = self->openStorage();
+            auto opening = opener();
             std::shared_ptr<AppStorage> storage = co_await std::move(opening);
-            if (thisAttempt == self->attempt) self->handOver(std::move(storage));
+            if (thisAttempt == self->attempts) self->handOver(std::move(storage));
         } catch (...) {
-            if (thisAttempt != self->attempt) co_return;
+            if (thisAttempt != self->attempts) co_return;
             self->alreadyOpen = heldByAnotherCopy(std::current_exception());
+            self->damaged = AppStorage::isDamagedSave(std::current_exception());
             self->showStage(Stage::failed);
             if (self->alreadyOpen) self->showAlreadyOpen();
         }
@@ -169,6 +215,10 @@ void StorageBootstrap::handOver(std::shared_ptr<AppStorage> storage) {
     failurePanel = nullptr;
     message = nullptr;
     retry = nullptr;
+    freshStartPart = nullptr;
+    grownUps = nullptr;
+    freshStart = nullptr;
+    if (gate) gate->close();
 }
 
 }  // namespace tinterra

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "analytics/analytics_settings.h"
 #include "app/build_theme.h"
 #include "app/localizations_provider.h"
 #include "app/text_block.h"
@@ -12,18 +11,18 @@
 #include "overlays/snack_bar.h"
 #include "overlays/text_button.h"
 #include "privacy/hold_button.h"
+#include "privacy/hold_gate.h"
 #include "state/current_day.h"
 
 namespace tinterra {
 
-PrivacyDialog::PrivacyDialog(StateContainer& stateContainer, UrlOpener urlOpener,
+PrivacyDialog::PrivacyDialog(StateContainer& stateContainer, UrlOpener urlOpener, QString policy,
                              std::shared_ptr<LocalClock> holdClock, FrameSource& frameSource, QWidget* parent)
     : QWidget(parent),
       container(stateContainer),
       frames(frameSource),
       opener(std::move(urlOpener)),
-      clock(std::move(holdClock)),
-      policyAddress(privacyPolicyUrl()),
+      policyAddress(std::move(policy)),
       title(new TextBlock(theme::text::headlineMedium)),
       lockedPart(new QWidget),
       holdControl(new HoldButton),
@@ -33,8 +32,7 @@ PrivacyDialog::PrivacyDialog(StateContainer& stateContainer, UrlOpener urlOpener
       urlText(new QLabel(policyAddress)),
       actions(new QWidget),
       action(new TextButton),
-      progressTicker(
-          std::make_unique<FrameTicker>(frames, [this](std::chrono::microseconds) { showProgress(); })) {
+      gate(new HoldGate(holdControl, std::move(holdClock), frames, this)) {
     using namespace theme;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,6 +61,9 @@ PrivacyDialog::PrivacyDialog(StateContainer& stateContainer, UrlOpener urlOpener
     urlText->setContentsMargins(metrics::textButtonPadding, 0, metrics::textButtonPadding, 0);
     unlockedLayout->addWidget(urlText);
     alignAddress();
+    // Without an address there is nothing to link to: the summary says it all.
+    policyLink->setVisible(!policyAddress.isEmpty());
+    urlText->setVisible(!policyAddress.isEmpty());
     unlockedPart->hide();
     layout->addWidget(unlockedPart);
 
@@ -71,8 +72,7 @@ PrivacyDialog::PrivacyDialog(StateContainer& stateContainer, UrlOpener urlOpener
     actionLayout->addStretch(1);
     actionLayout->addWidget(action);
 
-    connect(holdControl, &HoldButton::holdStarted, this, &PrivacyDialog::start);
-    connect(holdControl, &HoldButton::holdEnded, this, &PrivacyDialog::cancel);
+    connect(gate, &HoldGate::passed, this, &PrivacyDialog::unlock);
     connect(policyLink, &QAbstractButton::clicked, this, &PrivacyDialog::openPolicy);
 
     relabel(container.read(localizationsProvider));
@@ -88,6 +88,7 @@ PrivacyDialog::~PrivacyDialog() {
 PrivacyDialog* PrivacyDialog::open(QWidget* anchor, StateContainer& container, FrameSource& frames) {
     if (!anchor) return nullptr;
     auto* content = new PrivacyDialog(container, container.read(urlOpenerProvider),
+                                      container.read(privacyPolicyAddressProvider),
                                       container.read(localClockProvider), frames);
     ModalDialog* dialog = showModalDialog(anchor, frames, content, content->footer(), content->holdButton());
     connect(dialog, &ModalOverlay::dismissed, content, &PrivacyDialog::close);
@@ -116,40 +117,32 @@ void PrivacyDialog::relabel(const GameLocalizations& messages) {
 }
 
 void PrivacyDialog::start() {
-    if (holdTimer || unlocked || closed) return;
-    holdStart = clock->now();
-    holdTimer = clock->callAfter(theme::durations::grownUpHold, [this] {
-        holdTimer.reset();
-        if (!closed) unlock();
-    });
-    progressTicker->start();
+    if (!unlocked) gate->start();
 }
 
 void PrivacyDialog::cancel() {
-    holdTimer.reset();
-    progressTicker->stop();
-    holdControl->setProgress(0);
+    gate->cancel();
 }
 
-void PrivacyDialog::showProgress() {
-    if (!holdTimer) return;
-    const double held = static_cast<double>(holdStart.msecsTo(clock->now()));
-    holdControl->setProgress(held / static_cast<double>(theme::durations::grownUpHold.count()));
+bool PrivacyDialog::isHolding() const {
+    return gate->isHolding();
 }
 
 void PrivacyDialog::unlock() {
-    progressTicker->stop();
     unlocked = true;
     unlockedPart->show();
     lockedPart->hide();
     relabel(container.read(localizationsProvider));
-    policyLink->setFocus(Qt::OtherFocusReason);
+    if (policyAddress.isEmpty()) {
+        action->setFocus(Qt::OtherFocusReason);
+    } else {
+        policyLink->setFocus(Qt::OtherFocusReason);
+    }
     emit unlockedChanged(true);
 }
 
 void PrivacyDialog::close() {
-    closed = true;
-    cancel();
+    gate->close();
 }
 
 void PrivacyDialog::openPolicy() {

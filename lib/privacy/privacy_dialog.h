@@ -15,6 +15,7 @@ namespace tinterra {
 
 class GameLocalizations;
 class HoldButton;
+class HoldGate;
 class ModalDialog;
 class StateContainer;
 class TextBlock;
@@ -27,18 +28,18 @@ class PrivacyDialog : public QWidget {
     Q_OBJECT
 
 public:
-    // The policy link goes through `opener`; the hold runs on `clock`, its progress is drawn on
-    // `frames`.
-    PrivacyDialog(StateContainer& container, UrlOpener opener, std::shared_ptr<LocalClock> clock,
-                  FrameSource& frames, QWidget* parent = nullptr);
+    // The policy link goes through `opener` to `policy` (no link when the build has no policy
+    // address); the hold runs on `clock`, its progress is drawn on `frames`.
+    PrivacyDialog(StateContainer& container, UrlOpener opener, QString policy,
+                  std::shared_ptr<LocalClock> clock, FrameSource& frames, QWidget* parent = nullptr);
     ~PrivacyDialog() override;
 
-    // Opens the dialog over the window holding `anchor`, reading the URL opener and the clock
-    // from `container`; the dialog's content, or null when there is no anchor.
+    // Opens the dialog over the window holding `anchor`, reading the URL opener, the policy address and the
+    // clock from `container`; the dialog's content, or null when there is no anchor.
     static PrivacyDialog* open(QWidget* anchor, StateContainer& container, FrameSource& frames);
 
     bool isUnlocked() const { return unlocked; }
-    bool isHolding() const { return holdTimer != nullptr; }
+    bool isHolding() const;
     QString policyUrl() const { return policyAddress; }
 
     HoldButton* holdButton() const { return holdControl; }
@@ -66,17 +67,12 @@ private:
     void relabel(const GameLocalizations& messages);
     void unlock();
     void close();
-    void showProgress();
 
     StateContainer& container;
     FrameSource& frames;
     UrlOpener opener;
-    std::shared_ptr<LocalClock> clock;
     QString policyAddress;
     bool unlocked = false;
-    bool closed = false;
-    std::unique_ptr<ScheduledCall> holdTimer;
-    QDateTime holdStart;
 
     TextBlock* title;
     QWidget* lockedPart;
@@ -87,7 +83,7 @@ private:
     QLabel* urlText;
     QPointer<QWidget> actions;
     TextButton* action;
-    std::unique_ptr<FrameTicker> progressTicker;
+    HoldGate* gate;
 };
 
 }  // namespace tinterra

@@ -13,4 +13,7 @@ using UrlOpener = std::function<bool(const QUrl&)>;
 // The system's URL opener; tests override it.
 extern const Provider<UrlOpener> urlOpenerProvider;
 
+// The address of the privacy policy that this build was given; empty when it was given none.
+extern const Provider<QString> privacyPolicyAddressProvider;
+
 }  // namespace tinterra

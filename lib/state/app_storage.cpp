@@ -57,6 +57,25 @@ QCoro::Task<std::shared_ptr<AppStorage>> AppStorage::open(std::shared_ptr<FileSt
     co_return storage;
 }
 
+QCoro::Task<std::shared_ptr<AppStorage>> AppStorage::startOver(std::shared_ptr<FileStorageBackend> backend) {
+    co_await backend->createRoot();
+    co_await backend->setAsideDamaged(QString::fromLatin1(saveKey));
+    auto storage = std::make_shared<AppStorage>(backend);
+    co_return storage;
+}
+
+bool AppStorage::isDamagedSave(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const FormatError&) {
+        return true;
+    } catch (const TypeError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 std::optional<Json> AppStorage::section(const std::string& name) const {
     const auto found = sectionMap.find(name);
     if (found == sectionMap.end()) return std::nullopt;

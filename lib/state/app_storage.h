@@ -43,6 +43,11 @@ public:
     // only the status); a damaged save without one fails the open and leaves the files as they are.
     static QCoro::Task<std::shared_ptr<AppStorage>> open(std::shared_ptr<FileStorageBackend> backend,
                                                          OpenMode mode = OpenMode::repair);
+    // An empty save in place of one that cannot be opened: the damaged save and its backup are
+    // set aside as ".corrupt-…" (never deleted) and nothing of them is read.
+    static QCoro::Task<std::shared_ptr<AppStorage>> startOver(std::shared_ptr<FileStorageBackend> backend);
+    // Whether an open failed because the save itself is damaged (not for want of a disk or a lock).
+    static bool isDamagedSave(const std::exception_ptr& error);
 
     StorageBackend& backend() const { return *backendStore; }
     const std::shared_ptr<StorageBackend>& sharedBackend() const { return backendStore; }

@@ -42,6 +42,9 @@ public:
     // Moves a damaged file aside as "<file>.corrupt-<microseconds since the epoch>" so that it
     // is kept but never read again; does nothing when the file is missing.
     QCoro::Task<void> preserveCorruptPrimary(QString key);
+    // Moves the file and its ".bak" aside the same way, when neither can be read: whatever is
+    // written next starts from nothing, and the damaged files stay for a grown-up to look at.
+    QCoro::Task<void> setAsideDamaged(QString key);
 
     // The path of the key's file (the key is validated).
     QString filePath(const QString& key) const;

@@ -17,7 +17,7 @@ const Provider<StorageStatus> storageErrorProvider("storageErrorProvider", [](Re
     return storage->status();
 });
 
-QCoro::Task<std::shared_ptr<AppStorage>> openNativeStorage() {
+QCoro::Task<std::shared_ptr<AppStorage>> openNativeStorage(StorageStart start) {
     const MethodChannel channel(QString::fromLatin1(platformChannelName));
     const QString method = QStringLiteral("dataDirectory");
     const QVariant answer = co_await channel.invokeMethod(method);
@@ -26,6 +26,11 @@ QCoro::Task<std::shared_ptr<AppStorage>> openNativeStorage() {
     auto backend = std::make_shared<FileStorageBackend>(directory + QStringLiteral("/tinterra"));
     // Before anything is read: a second copy of the game must leave the save alone.
     co_await backend->lock();
+    if (start == StorageStart::fresh) {
+        auto starting = AppStorage::startOver(backend);
+        std::shared_ptr<AppStorage> fresh = co_await std::move(starting);
+        co_return fresh;
+    }
     std::shared_ptr<AppStorage> storage = co_await AppStorage::open(backend);
     co_return storage;
 }

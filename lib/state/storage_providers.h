@@ -18,6 +18,8 @@ extern const Provider<StorageStatus> storageErrorProvider;
 // the save there. StateError "No application data directory" for a null or empty answer,
 // StorageLockedError "Tinterra is already open." when another copy holds the folder; a failing
 // call fails with its own error.
-QCoro::Task<std::shared_ptr<AppStorage>> openNativeStorage();
+// With `StorageStart::fresh` the save there is set aside instead (AppStorage::startOver).
+enum class StorageStart { existing, fresh };
+QCoro::Task<std::shared_ptr<AppStorage>> openNativeStorage(StorageStart start = StorageStart::existing);
 
 }  // namespace tinterra

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/filled_button.h"
@@ -11,10 +14,15 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/state_container.h"
+#include "privacy/hold_button.h"
 #include "state/app_storage.h"
+#include "state/file_storage_backend.h"
+#include "state/local_clock.h"
 #include "state/memory_storage_backend.h"
 #include "state/storage_lock.h"
 #include "state/storage_providers.h"
+#include "support/files.h"
+#include "support/run_task.h"
 #include "support/test_support.h"
 
 namespace tinterra {
@@ -166,6 +174,107 @@ TEST_F(BootstrapTest, TheAppAndTheOverlaysOverTheWindowGoBeforeTheContainer) {
         standalone.reset();
         EXPECT_TRUE(appSawContainer) << inHostWindow;
         EXPECT_TRUE(overlaySawContainer) << inHostWindow;
+    }
+}
+
+// A save that is damaged with no usable backup: the child cannot play until a grown-up starts
+// over. The damaged files stay, set aside; only what cannot be read is left behind.
+class DamagedSaveTest : public BootstrapTest {
+protected:
+    std::unique_ptr<StorageBootstrap> startOnFolder() {
+        auto bootstrap = std::make_unique<StorageBootstrap>(
+            [this] { return AppStorage::open(std::make_shared<FileStorageBackend>(folder.path())); },
+            [this](StateContainer& container) {
+                ++appsBuilt;
+                seenStorage = container.read(appStorageProvider);
+                return new QWidget;
+            },
+            frames);
+        bootstrap->offerFreshStart(
+            [this] { return AppStorage::startOver(std::make_shared<FileStorageBackend>(folder.path())); },
+            holdClock);
+        bootstrap->resize(640, 480);
+        bootstrap->show();
+        return bootstrap;
+    }
+
+    void hold(StorageBootstrap& bootstrap, std::chrono::milliseconds howLong) {
+        HoldButton* button = bootstrap.freshStartButton();
+        ASSERT_NE(button, nullptr);
+        QTest::mousePress(button, Qt::LeftButton);
+        holdClock->advance(howLong);
+        if (bootstrap.freshStartButton()) QTest::mouseRelease(button, Qt::LeftButton);
+    }
+
+    QStringList files() const {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<ManualLocalClock> holdClock =
+        std::make_shared<ManualLocalClock>(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+};
+
+TEST_F(DamagedSaveTest, AGrownUpStartsOverAndTheDamagedFilesAreKeptAside) {
+    const QByteArray damaged = "{\"version\":1,\"sections\":";
+    const QByteArray damagedBackup = "not a save at all";
+    testing::writeFile(folder.filePath("state.json"), damaged);
+    testing::writeFile(folder.filePath("state.json.bak"), damagedBackup);
+    auto bootstrap = startOnFolder();
+    ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::failed; }));
+    EXPECT_EQ(bootstrap->failureMessage()->text(),
+              "Your saved paintings could not be opened. Please try again.");
+    ASSERT_NE(bootstrap->freshStartButton(), nullptr);
+    EXPECT_TRUE(bootstrap->freshStartButton()->isVisible());
+    EXPECT_EQ(bootstrap->freshStartButton()->text(), "Start with a new save");
+
+    hold(*bootstrap, std::chrono::milliseconds(1500));  // let go too soon: nothing happens
+    testing::settleEvents();
+    EXPECT_EQ(bootstrap->stage(), StorageBootstrap::Stage::failed);
+    EXPECT_EQ(files(), (QStringList{"state.json", "state.json.bak"}));
+
+    hold(*bootstrap, std::chrono::milliseconds(2000));
+    ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::opened; }));
+    EXPECT_EQ(appsBuilt, 1);
+    ASSERT_NE(seenStorage, nullptr);
+    EXPECT_TRUE(seenStorage->sections().empty());
+    const QStringList kept = files();
+    ASSERT_EQ(kept.size(), 2) << kept.join(", ").toStdString();
+    EXPECT_TRUE(kept[0].startsWith("state.json.bak.corrupt-")) << kept[0].toStdString();
+    EXPECT_TRUE(kept[1].startsWith("state.json.corrupt-")) << kept[1].toStdString();
+    EXPECT_EQ(testing::readFile(folder.filePath(kept[0])), damagedBackup);
+    EXPECT_EQ(testing::readFile(folder.filePath(kept[1])), damaged);
+
+    // The new save is written as any other, beside what was kept.
+    seenStorage->update("settings", Json{{"sparkle", true}, {"numbers", true}, {"language", nullptr}});
+    testing::awaitValue(seenStorage->flush());
+    EXPECT_TRUE(files().contains("state.json"));
+}
+
+TEST_F(DamagedSaveTest, OnlyADamagedSaveOffersToStartOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> prepare;
+    };
+    const std::vector<Case> cases{
+        {"a folder in place of the save", [](const QString& dir) { QDir(dir).mkpath("state.json"); }},
+        {"a file in place of the folder",
+         [](const QString& dir) {
+             QDir(dir).removeRecursively();
+             testing::writeFile(dir, "a file");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.remove();
+        ASSERT_TRUE(QDir().mkpath(folder.path()));
+        c.prepare(folder.path());
+        auto bootstrap = startOnFolder();
+        ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::failed; }));
+        EXPECT_EQ(bootstrap->freshStartButton(), nullptr);
+        ASSERT_NE(bootstrap->retryButton(), nullptr);
+        EXPECT_TRUE(bootstrap->retryButton()->isVisible());
+        QFile::remove(folder.path());
     }
 }
 
