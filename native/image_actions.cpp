@@ -21,12 +21,12 @@ QByteArray pngArgument(const QVariantMap& arguments) {
 QCoro::Task<QVariant> saveImage(const QVariantMap& arguments) {
     savePicture(savedPicturesDirectory(), arguments.value(QStringLiteral("filename")).toString(),
                 pngArgument(arguments));
-    co_return QVariant(true);
+    co_return QVariant(QStringLiteral("pictures"));  // the player is told where it went
 }
 
 QCoro::Task<QVariant> shareImage(const QVariantMap& arguments) {
     copyPictureToClipboard(pngArgument(arguments));
-    co_return QVariant(true);
+    co_return QVariant(QStringLiteral("clipboard"));
 }
 
 QCoro::Task<QVariant> printImage(const QVariantMap& arguments) {

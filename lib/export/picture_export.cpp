@@ -15,6 +15,20 @@ namespace tinterra {
 
 namespace {
 
+// Only an action the desktop confirms is worth a word. A desktop that says where the picture went
+// ("pictures": its Pictures folder; "clipboard") is repeated; a share sheet shows its own result.
+const char* resultMessage(bool share, const QVariant& answer) {
+    if (answer.typeId() == QMetaType::QString) {
+        const QString where = answer.toString();
+        if (!share && where == QLatin1String("pictures")) return "picture_export.saved_to_pictures_tinterra";
+        if (share && where == QLatin1String("clipboard")) return "picture_export.picture_copied";
+        return nullptr;
+    }
+    if (!share && answer.typeId() == QMetaType::Bool && answer.toBool())
+        return "picture_export.picture_saved";
+    return nullptr;
+}
+
 // The export itself, holding only guarded pointers across its waits.
 QCoro::Task<void> runExport(QPointer<QWidget> control, QPointer<StateContainer> state,
                             QPointer<FrameSource> frameSource, PicturePtr picture, QString pictureId,
@@ -32,9 +46,7 @@ QCoro::Task<void> runExport(QPointer<QWidget> control, QPointer<StateContainer> 
         auto call = channel.invokeMethod(share ? QStringLiteral("shareImage") : QStringLiteral("saveImage"),
                                          exportArguments(png, title, shareLabel, pictureId, anchor));
         const QVariant answer = co_await std::move(call);
-        // Only a save the desktop confirms is worth a word; a share shows its own result.
-        if (!share && answer.typeId() == QMetaType::Bool && answer.toBool())
-            message = "picture_export.picture_saved";
+        message = resultMessage(share, answer);
     } catch (...) {
         message = "picture_export.could_not_export_this_picture_please_try_again";
     }

@@ -3,8 +3,8 @@
 
 namespace tinterra {
 
-const std::array<EnglishRow, 408>& englishRows() {
-    static const std::array<EnglishRow, 408> rows{{
+const std::array<EnglishRow, 411>& englishRows() {
+    static const std::array<EnglishRow, 411> rows{{
         {"complete_screen.complete", "Complete!", nullptr, nullptr, "lib/screens/complete_screen: Complete!"},
         {"complete_screen.the_picture_could_not_open", "The picture could not open.", nullptr, nullptr,
          "lib/screens/complete_screen: The picture could not open."},
@@ -139,6 +139,9 @@ const std::array<EnglishRow, 408>& englishRows() {
          "Your saved paintings could not be opened. Please try again.", nullptr, nullptr,
          "lib/main: Your saved paintings could not be opened. Please try again."},
         {"main.try_again", "Try again", nullptr, nullptr, "lib/main: Try again"},
+        {"main.start_with_a_new_save", "Start with a new save", nullptr, nullptr,
+         "lib/main: Start with a new save (for grown-ups, when the saved paintings cannot be opened; the old "
+         "save is kept aside)"},
         {"common.your_picture_is_finished_its_local_image_could_not_be_saved_yet",
          "Your picture is finished. Its local image could not be saved yet.", nullptr, nullptr,
          "Shared interface. Preserve named placeholders exactly; plural objects use CLDR categories."},
@@ -185,6 +188,11 @@ const std::array<EnglishRow, 408>& englishRows() {
          "lib/app/picture_export: Save picture"},
         {"picture_export.picture_saved", "Picture saved.", nullptr, nullptr,
          "lib/app/picture_export: Picture saved."},
+        {"picture_export.picture_copied", "Picture copied.", nullptr, nullptr,
+         "lib/app/picture_export: Picture copied. (shared to the clipboard on a computer)"},
+        {"picture_export.saved_to_pictures_tinterra", "Saved to Pictures › Tinterra", nullptr, nullptr,
+         "lib/app/picture_export: Saved to Pictures › Tinterra (the folder: the user's Pictures folder, in "
+         "it the folder Tinterra)"},
         {"picture_export.could_not_export_this_picture_please_try_again",
          "Could not export this picture. Please try again.", nullptr, nullptr,
          "lib/app/picture_export: Could not export this picture. Please try again."},

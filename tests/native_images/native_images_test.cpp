@@ -123,7 +123,7 @@ TEST_F(ImageActions, SaveWritesTheWholePictureIntoANewPicturesFolder) {
     ASSERT_FALSE(QFileInfo::exists(picturesFolder()));
     const QByteArray png = pngOf(sampleImage());
 
-    EXPECT_EQ(call("saveImage", saveArguments("Tinterra-cat-02.png", png)), QVariant(true));
+    EXPECT_EQ(call("saveImage", saveArguments("Tinterra-cat-02.png", png)), QVariant("pictures"));
 
     EXPECT_EQ(folderEntries(), QStringList{"Tinterra-cat-02.png"});  // no temporary file left
     QFile saved(picturesFolder() + "/Tinterra-cat-02.png");
@@ -137,9 +137,9 @@ TEST_F(ImageActions, ASecondAndThirdSaveOfOneNameAreNumberedAndNothingIsReplaced
     other.fill(Qt::green);
     const QByteArray second = pngOf(other);
 
-    EXPECT_EQ(call("saveImage", saveArguments("Tinterra-cat-02.png", first)), QVariant(true));
-    EXPECT_EQ(call("saveImage", saveArguments("Tinterra-cat-02.png", second)), QVariant(true));
-    EXPECT_EQ(call("saveImage", saveArguments("Tinterra-cat-02.png", second)), QVariant(true));
+    EXPECT_EQ(call("saveImage", saveArguments("Tinterra-cat-02.png", first)), QVariant("pictures"));
+    EXPECT_EQ(call("saveImage", saveArguments("Tinterra-cat-02.png", second)), QVariant("pictures"));
+    EXPECT_EQ(call("saveImage", saveArguments("Tinterra-cat-02.png", second)), QVariant("pictures"));
 
     EXPECT_EQ(folderEntries(),
               (QStringList{"Tinterra-cat-02 (2).png", "Tinterra-cat-02 (3).png", "Tinterra-cat-02.png"}));
@@ -212,7 +212,7 @@ using Clipboard = ImageActions;
 TEST_F(Clipboard, ShareLeavesTheImageOnTheClipboardAsImageAndAsPng) {
     const QImage image = sampleImage();
     const QByteArray png = pngOf(image);
-    call("shareImage", saveArguments("Tinterra-cat-02.png", png));
+    EXPECT_EQ(call("shareImage", saveArguments("Tinterra-cat-02.png", png)), QVariant("clipboard"));
 
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
