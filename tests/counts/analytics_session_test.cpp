@@ -55,11 +55,13 @@ TEST(AnalyticsSettingsTest, OnlyTheTwoCollectionUrlsOfTheOriginAreAllowed) {
     }
 }
 
-TEST(AnalyticsSettingsTest, ThePrivacyPolicyIsAnHttpsPrivacyPage) {
-    const QUrl policy(privacyPolicyUrl());
-    EXPECT_EQ(policy.scheme(), "https");
-    EXPECT_FALSE(policy.host().isEmpty());
-    EXPECT_EQ(policy.path(), "/privacy");
+// A build is given its policy's address, or none at all: never a stand-in address.
+TEST(AnalyticsSettingsTest, ThePrivacyPolicyIsAnHttpsPageOrNone) {
+    const QString address = privacyPolicyUrl();
+    const QUrl policy(address);
+    EXPECT_TRUE(address.isEmpty() || (policy.scheme() == "https" && !policy.host().isEmpty()))
+        << address.toStdString();
+    EXPECT_FALSE(policy.host().endsWith(".invalid")) << address.toStdString();
 }
 
 // Calls every counting operation a screen or the painting engine may make.

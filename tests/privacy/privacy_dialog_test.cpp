@@ -213,13 +213,26 @@ TEST_F(PrivacyFixture, UnlockedShowsTheSummaryTheLinkAndTheCopyableAddress) {
     advance(2s);
     ASSERT_TRUE(dialog->isUnlocked());
     EXPECT_EQ(dialog->policyButton()->text(), "Privacy policy");
-    EXPECT_EQ(dialog->urlLabel()->text(), privacyPolicyUrl());
+    EXPECT_EQ(dialog->urlLabel()->text(), policyAddress);
     EXPECT_TRUE(dialog->urlLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_TRUE(dialog->urlLabel()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), dialog->policyButton());
-    const QUrl policy(privacyPolicyUrl());
+    const QUrl policy(policyAddress);
     EXPECT_EQ(policy.scheme(), "https");
     EXPECT_EQ(policy.path(), "/privacy");
+}
+
+TEST_F(PrivacyFixture, ABuildWithoutAPolicyAddressShowsTheSummaryAndNoLink) {
+    policyAddress.clear();
+    showWindow();
+    openDialog();
+    press();
+    advance(2s);
+    ASSERT_TRUE(dialog->isUnlocked());
+    EXPECT_FALSE(dialog->policyButton()->isVisible());
+    EXPECT_FALSE(dialog->urlLabel()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->actionButton());
+    EXPECT_EQ(dialog->actionButton()->text(), "Done");
 }
 
 TEST_F(PrivacyFixture, APolicyPageThatDoesNotOpenShowsItsAddressInASnackBar) {
@@ -243,11 +256,11 @@ TEST_F(PrivacyFixture, APolicyPageThatDoesNotOpenShowsItsAddressInASnackBar) {
         advance(2s);
         QTest::mouseClick(dialog->policyButton(), Qt::LeftButton);
         ASSERT_EQ(opened.size(), 1u) << c.name;
-        EXPECT_EQ(opened.front(), QUrl(privacyPolicyUrl())) << c.name;
+        EXPECT_EQ(opened.front(), QUrl(policyAddress)) << c.name;
         const auto snacks = shown<SnackBar>();
         ASSERT_EQ(snacks.size(), c.snackBar ? 1u : 0u) << c.name;
         if (c.snackBar) {
-            EXPECT_EQ(snacks.front()->text(), privacyPolicyUrl()) << c.name;
+            EXPECT_EQ(snacks.front()->text(), policyAddress) << c.name;
             EXPECT_TRUE(snacks.front()->isVisible()) << c.name;
         }
         EXPECT_TRUE(ModalOverlay::of(dialog)) << c.name << ": the dialog stays open";

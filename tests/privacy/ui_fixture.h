@@ -53,6 +53,7 @@ protected:
         container = std::make_unique<StateContainer>(std::vector<Override>{
             appStorageProvider.overrideWithValue(storage),
             localClockProvider.overrideWithValue(clock),
+            privacyPolicyAddressProvider.overrideWith([this](Ref&) { return policyAddress; }),
             urlOpenerProvider.overrideWithValue([this](const QUrl& url) {
                 opened.push_back(url);
                 return openerAnswer(url);
@@ -93,6 +94,7 @@ protected:
     std::shared_ptr<AppStorage> storage;
     std::vector<QUrl> opened;
     std::function<bool(const QUrl&)> openerAnswer = [](const QUrl&) { return true; };
+    QString policyAddress = QStringLiteral("https://tinterra.example/privacy");
     std::unique_ptr<StateContainer> container;
     std::unique_ptr<QWidget> window;  // destroyed before the container its controls listen to
 };
