@@ -5,7 +5,9 @@
 namespace tinterra {
 
 std::optional<PaintKey> paintKeyFor(int key, Qt::KeyboardModifiers modifiers, int paletteSize) {
-    if (modifiers != Qt::NoModifier) return std::nullopt;
+    // The number pad's digits are the same keys as the main row's.
+    const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
+    if (modifiers != Qt::NoModifier && !(digit && modifiers == Qt::KeypadModifier)) return std::nullopt;
     if (key >= Qt::Key_1 && key <= Qt::Key_9) {
         const int colour = key - Qt::Key_1;
         if (colour >= std::min(paletteSize, 9)) return std::nullopt;

@@ -344,11 +344,15 @@ TEST_P(DigitKeys, SelectOnlyTheColoursThePaletteHas) {
         row += colour < 10 ? char('0' + colour) : char('a' + colour - 10);
     picture = namedPicture(pictureFromRows({row, row}, GetParam().paletteSize), pictureId);
     open();
-    for (int digit = 9; digit >= 1; --digit) {
-        controller().select(GetParam().paletteSize - 1);
-        QTest::keyClick(&body(), static_cast<Qt::Key>(Qt::Key_0 + digit));
-        const int expected = digit <= GetParam().boundDigits ? digit - 1 : GetParam().paletteSize - 1;
-        EXPECT_EQ(controller().selected(), expected) << "key " << digit;
+    for (const Qt::KeyboardModifiers keys :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+        for (int digit = 9; digit >= 1; --digit) {
+            controller().select(GetParam().paletteSize - 1);
+            QTest::keyClick(&body(), static_cast<Qt::Key>(Qt::Key_0 + digit), keys);
+            const int expected = digit <= GetParam().boundDigits ? digit - 1 : GetParam().paletteSize - 1;
+            EXPECT_EQ(controller().selected(), expected)
+                << "key " << digit << (keys ? " on the number pad" : "");
+        }
     }
 }
 
