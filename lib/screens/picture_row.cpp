@@ -78,7 +78,7 @@ void PictureRow::paintEvent(QPaintEvent*) {
                                : QRect(line.left(), line.top(), titleWidth, line.height());
     painter.setFont(titleFont);
     painter.setPen(theme::text::titleLarge.colour);
-    painter.drawText(titleBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+    painter.drawText(titleBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
                      QFontMetrics(titleFont).elidedText(heading, Qt::ElideRight, line.width()));
     const QRect countBox =
         rtl ? QRect(line.left(), line.top(), titleBox.left() - rowCountGap - line.left(), line.height())
@@ -86,7 +86,9 @@ void PictureRow::paintEvent(QPaintEvent*) {
                     line.right() - titleBox.right() - rowCountGap, line.height());
     painter.setFont(countFont);
     painter.setPen(rowCount.colour);
-    painter.drawText(countBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), count);
+    // The boxes are placed for the direction already: the alignments are absolute, not mirrored again.
+    painter.drawText(countBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                     count);
 }
 
 }  // namespace tinterra
