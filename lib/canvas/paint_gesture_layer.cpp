@@ -83,11 +83,13 @@ bool PaintGestureLayer::event(QEvent* event) {
             touchEvent(touch);
             return true;
         }
+#if QT_CONFIG(tabletevent)
         case QEvent::TabletPress:
         case QEvent::TabletMove:
         case QEvent::TabletRelease:
             tabletEvent(static_cast<QTabletEvent*>(event));
             return true;
+#endif
         case QEvent::NativeGesture:
             nativeGestureEvent(static_cast<QNativeGestureEvent*>(event));
             return true;
@@ -124,6 +126,7 @@ void PaintGestureLayer::touchEvent(QTouchEvent* event) {
     }
 }
 
+#if QT_CONFIG(tabletevent)
 void PaintGestureLayer::tabletEvent(QTabletEvent* event) {
     // Accepted, so the toolkit makes no mouse events of the stylus as well.
     event->accept();
@@ -142,6 +145,7 @@ void PaintGestureLayer::tabletEvent(QTabletEvent* event) {
             break;
     }
 }
+#endif
 
 void PaintGestureLayer::mousePressEvent(QMouseEvent* event) {
     // Touch and stylus input is handled as such, not again as the mouse the toolkit makes of it.

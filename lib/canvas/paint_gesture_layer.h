@@ -78,7 +78,9 @@ private:
     };
 
     void touchEvent(QTouchEvent* event);
+#if QT_CONFIG(tabletevent)  // a Qt built without tablet support has no stylus events
     void tabletEvent(QTabletEvent* event) override;
+#endif
     void nativeGestureEvent(QNativeGestureEvent* event);
 
     bool isDoubleTap(PointerKind kind, QPointF position, std::int64_t now) const;
