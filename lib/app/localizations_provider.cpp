@@ -5,6 +5,7 @@
 
 #include "l10n/locale_resolution.h"
 #include "l10n/localizations_loader.h"
+#include "platform/file_path.h"
 #include "state/settings_store.h"
 
 namespace tinterra {
@@ -27,7 +28,7 @@ std::string chosenLocaleTag(const std::optional<std::string>& language,
 const Provider<GameLocalizations> localizationsProvider("localizationsProvider", [](Ref& ref) {
     const std::string tag =
         chosenLocaleTag(ref.watch(settingsProvider)->state().language, preferredLocales());
-    return loadGameLocalizations(tag, appAssetsDirectory().toStdString());
+    return loadGameLocalizations(tag, filePathOf(appAssetsDirectory()));
 });
 
 }  // namespace tinterra

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/file_path.h"
 #include "platform/on_worker.h"
 #include "state/storage_io_error.h"
 #include "state/storage_key.h"
@@ -29,20 +30,19 @@ namespace {
 
 fs::path toPath(const QString& path) {
 #ifdef Q_OS_WIN
-    return fs::path(path.toStdWString());
+    return filePathOf(path);
 #else
     return fs::path(QFile::encodeName(path).toStdString());
 #endif
 }
 
 [[noreturn]] void fail(const char* operation, const fs::path& path, int error) {
-    throw StorageIoError(std::string("Could not ") + operation + " " + path.string() + ": " +
+    throw StorageIoError(std::string("Could not ") + operation + " " + utf8Of(path) + ": " +
                          std::strerror(error));
 }
 
 [[noreturn]] void fail(const char* operation, const fs::path& path, const std::error_code& error) {
-    throw StorageIoError(std::string("Could not ") + operation + " " + path.string() + ": " +
-                         error.message());
+    throw StorageIoError(std::string("Could not ") + operation + " " + utf8Of(path) + ": " + error.message());
 }
 
 fs::path sibling(const fs::path& file, const std::string& suffix) {
@@ -245,6 +245,16 @@ QCoro::Task<void> FileStorageBackend::lock() {
     // A few small file operations, made here so that the lock belongs to this backend alone and
     // goes with it (a worker's result can outlive the backend for a while).
     held = StorageLock::acquire(root);
+}
+
+QCoro::Task<void> FileStorageBackend::setAsideDamaged(QString key) {
+    const fs::path file = toPath(filePath(key));
+    std::function<bool()> work = [file] {
+        moveAside(file);
+        moveAside(sibling(file, ".bak"));
+        return true;
+    };
+    co_await onWorker(worker.get(), std::move(work));
 }
 
 QCoro::Task<void> FileStorageBackend::preserveCorruptPrimary(QString key) {

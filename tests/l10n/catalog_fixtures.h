@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "l10n/english_catalog.h"
+#include "platform/file_path.h"
 
 namespace tinterra::test {
 
@@ -30,7 +32,7 @@ inline nlohmann::json germanCatalogue() {
 // An assets folder of its own with catalogue files in "l10n/".
 class AssetsFolder {
 public:
-    std::filesystem::path root() const { return dir.path().toStdString(); }
+    std::filesystem::path root() const { return filePathOf(dir.path()); }
 
     void write(const std::string& tag, const std::string& bytes) const {
         std::filesystem::create_directories(root() / "l10n");
@@ -39,7 +41,8 @@ public:
     void write(const std::string& tag, const nlohmann::json& map) const { write(tag, map.dump()); }
 
 private:
-    QTemporaryDir dir;
+    // A name no single-byte code page holds, as a user folder may be.
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/Zoë-日本-XXXXXX")};
 };
 
 }  // namespace tinterra::test

@@ -21,7 +21,8 @@ using testing::writeFile;
 
 class FileStorageBackendTest : public ::testing::Test {
 protected:
-    QTemporaryDir temporary;
+    // A user folder of a name no single-byte code page holds ("C:\Users\Zoë" and the like).
+    QTemporaryDir temporary{QDir::tempPath() + QStringLiteral("/Zoë-日本-XXXXXX")};
     QString root = temporary.path() + "/tinterra";
     FileStorageBackend backend{root};
     QString file = root + "/state.json";

@@ -7,6 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "command_registry.h"
 #include "file_text.h"
 #include "l10n/catalog_validation.h"
@@ -32,10 +36,19 @@ int usage() {
 }
 
 // The game reads its assets from data/assets beside the program.
+// The assets beside the program, wherever it was started from.
 std::filesystem::path bundledAssetsRoot() {
+#ifdef _WIN32
+    std::wstring program(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+    if (length == 0 || length >= program.size()) return std::filesystem::path("data/assets");
+    program.resize(length);
+    return std::filesystem::path(program).parent_path() / "data" / "assets";
+#else
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path("data/assets") : program.parent_path() / "data" / "assets";
+#endif
 }
 
 bool isDigits(const std::string& text) {
