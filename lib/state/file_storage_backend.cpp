@@ -16,6 +16,7 @@
 #include "state/storage_lock.h"
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
@@ -190,7 +191,7 @@ FileStorageBackend::~FileStorageBackend() = default;
 
 QString FileStorageBackend::filePath(const QString& key) const {
     validateStorageKey(key);
-    return root + QDir::separator() + key;
+    return root + QLatin1Char('/') + key;  // Qt's separator on every system, in messages too
 }
 
 QCoro::Task<std::optional<QByteArray>> FileStorageBackend::read(QString key) {

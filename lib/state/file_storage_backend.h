@@ -9,8 +9,8 @@ namespace tinterra {
 
 class StorageLock;
 
-// A StorageBackend on one directory, the storage root. The file of a key is the root, the
-// platform's separator and the key. A write never leaves a half-written file under the key:
+// A StorageBackend on one directory, the storage root. The file of a key is the root, "/" and
+// the key (Qt's separator on every system). A write never leaves a half-written file under the key:
 // the bytes go to "<file>.tmp", are flushed to the disk, the old file becomes "<file>.bak" and
 // the new one takes its place. Reads fall back to ".bak" when the file is missing.
 //

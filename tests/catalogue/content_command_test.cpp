@@ -8,6 +8,7 @@
 
 #include "catalogue/asset_catalogue_source.h"
 #include "content_fixtures.h"
+#include "support/files.h"
 #include "support/https_test_server.h"
 #include "support/test_support.h"
 

@@ -7,6 +7,7 @@
 
 #include "catalog_fixtures.h"
 #include "qstring_print.h"
+#include "support/files.h"
 
 namespace tinterra {
 namespace {
@@ -18,8 +19,7 @@ struct ToolRun {
 
 // Runs the built tinterra-tool with "l10n" and `args`.
 ToolRun runTool(const QStringList& args) {
-    const QString binDir = qEnvironmentVariable("TINTERRA_BIN_DIR", QCoreApplication::applicationDirPath());
-    const QString program = QDir(binDir).filePath("tinterra-tool");
+    const QString program = testing::builtProgram("tinterra-tool");
     EXPECT_TRUE(QFileInfo::exists(program)) << "build tinterra-tool first: " << program.toStdString();
     QProcess process;
     process.start(program, QStringList{"l10n"} + args);

@@ -11,6 +11,7 @@
 
 #include "photo_images.h"
 #include "pixfmt/parser.h"
+#include "support/files.h"
 
 namespace tinterra {
 namespace {
@@ -25,12 +26,12 @@ struct ToolRun {
 
 ToolRun runTool(const QStringList& args) {
     // The test programs are built beside the tool.
-    const QString bin = qEnvironmentVariable("TINTERRA_BIN_DIR", QCoreApplication::applicationDirPath());
+    const QString program = testing::builtProgram("tinterra-tool");
     QProcess tool;
-    tool.start(QDir(bin).filePath("tinterra-tool"), args);
+    tool.start(program, args);
     ToolRun result;
     if (!tool.waitForStarted(10'000) || !tool.waitForFinished(60'000)) {
-        ADD_FAILURE() << "tinterra-tool did not run from TINTERRA_BIN_DIR=" << bin.toStdString();
+        ADD_FAILURE() << "tinterra-tool did not run: " << program.toStdString();
         tool.kill();
         tool.waitForFinished(5'000);
         return result;

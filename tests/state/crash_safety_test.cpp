@@ -13,6 +13,7 @@
 #include "save_payload.h"
 #include "state/app_storage.h"
 #include "state/file_storage_backend.h"
+#include "support/files.h"
 #include "support/run_task.h"
 #include "support/test_support.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,6 +15,15 @@ namespace tinterra::testing {
 
 // The bytes of a file; "(missing)" when it cannot be read, so that a missing file never passes
 // for an empty one.
+// A program built beside the running test program (".exe" added on Windows).
+inline QString builtProgram(const QString& name) {
+#ifdef Q_OS_WIN
+    return QCoreApplication::applicationDirPath() + "/" + name + ".exe";
+#else
+    return QCoreApplication::applicationDirPath() + "/" + name;
+#endif
+}
+
 inline QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");

@@ -33,7 +33,7 @@ std::unique_ptr<HttpsTestServer> HttpsTestServer::start(QString* problem) {
         *problem = "no key file";
         return nullptr;
     }
-    const QSslKey key(&keyFile, QSsl::Ec);
+    const QSslKey key(&keyFile, QSsl::Rsa);
     result->certificate = QSslCertificate::fromPath(certPath);
     if (key.isNull() || result->certificate.isEmpty()) {
         *problem = "unreadable certificate or key";

@@ -25,15 +25,6 @@ inline bool waitUntil(const std::function<bool()>& done,
     return true;
 }
 
-// A program built beside the running test program (".exe" added on Windows).
-inline QString builtProgram(const QString& name) {
-#ifdef Q_OS_WIN
-    return QCoreApplication::applicationDirPath() + "/" + name + ".exe";
-#else
-    return QCoreApplication::applicationDirPath() + "/" + name;
-#endif
-}
-
 // Strips the bidirectional isolates that wrap inserted values, to compare texts as read.
 inline QString plain(QString text) {
     for (char16_t mark : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'}) text.remove(QChar(mark));

@@ -11,6 +11,7 @@
 
 #include <QtGlobal>
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
 #else
 #include <sys/resource.h>
@@ -56,6 +57,13 @@ QCoro::Task<int> writeForever(QString directory) {
     }
 }
 
+#ifdef Q_OS_WIN
+// Windows has no per-process file-size limit to make a write fail.
+QCoro::Task<int> writeBeyondLimit(QString) {
+    say("no file-size limit here");
+    co_return 3;
+}
+#else
 std::string diskSections(const QString& directory) {
     QFile file(directory + "/state.json");
     if (!file.open(QIODevice::ReadOnly)) return "none";
@@ -65,13 +73,6 @@ std::string diskSections(const QString& directory) {
     return names;
 }
 
-#ifdef Q_OS_WIN
-// Windows has no per-process file-size limit to make a write fail.
-QCoro::Task<int> writeBeyondLimit(QString) {
-    say("no file-size limit here");
-    co_return 3;
-}
-#else
 QCoro::Task<int> writeBeyondLimit(QString directory) {
     std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG instead
     rlimit limit{};
@@ -127,6 +128,9 @@ QCoro::Task<int> holdTheFolder(QString directory) {
 }  // namespace tinterra
 
 int main(int argc, char** argv) {
+#ifdef Q_OS_WIN
+    _setmode(1, _O_BINARY);  // lines end in "\n" here too
+#endif
     QCoreApplication app(argc, argv);
     if (argc != 3) {
         std::cerr << "usage: state_save_writer loop|fsize|hold DIR\n";
