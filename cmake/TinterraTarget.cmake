@@ -33,9 +33,15 @@ function(tinterra_test name)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   tinterra_defaults(${name})
   add_dependencies(${name} tinterra_assets)
+  # Under Wine the test HTTPS server needs a TLS front, which scripts/wine-run starts on request.
+  set(tls_front "")
+  if(WIN32 AND tinterra_test_https IN_LIST ARG_LINKS)
+    get_property(tls_dir GLOBAL PROPERTY TINTERRA_TEST_TLS_DIR)
+    set(tls_front "TINTERRA_TLS_FRONT_DIR=set:${tls_dir}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "${tls_front}")
 endfunction()
 
 # A Google Benchmark program of one bench folder.

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTimer>
 #include <set>
 
@@ -47,9 +48,13 @@ TEST_F(FetchContentTest, ReturnsTheBody) {
 
 TEST_F(FetchContentTest, BodyOfExactlyTheLimitPasses) {
     server->serve("a", QByteArray(100, 'x'));
+    EXPECT_EQ(awaitValue(fetch("a")).size(), 100);
+}
+
+TEST_F(FetchContentTest, BodyOfExactlyTheLimitEndingWithTheConnectionPasses) {
+    if (testing::runningUnderWine()) GTEST_SKIP() << testing::kWineMissesServerClose;
     server->serve(
         "b", HttpsTestServer::Response{.status = 200, .body = QByteArray(100, 'y'), .declareLength = false});
-    EXPECT_EQ(awaitValue(fetch("a")).size(), 100);
     EXPECT_EQ(awaitValue(fetch("b")).size(), 100);
 }
 
@@ -163,19 +168,26 @@ TEST_F(FetchContentTest, CompressedBodiesCountTheirDecompressedBytes) {
     EXPECT_TRUE(head.contains("Accept-Encoding: gzip")) << head.toStdString();
 
     EXPECT_EQ(awaitError<Error>(fetch("big.pix", 1024 * 1024)), "Content is too large");
-
-    server->serve("cut.pix", HttpsTestServer::Response{
-                                 .body = text, .declareLength = false, .cutAfter = 2000, .gzip = true});
-    EXPECT_EQ(awaitError<Error>(fetch("cut.pix", content::kPictureLimit)), "Content download failed");
 }
 
 TEST_F(FetchContentTest, ABodyCutShortFails) {
+    if (testing::runningUnderWine()) GTEST_SKIP() << testing::kWineMissesServerClose;
     server->serve("cut", HttpsTestServer::Response{.body = QByteArray(100, 'x'), .cutAfter = 50});
     EXPECT_EQ(awaitError<Error>(fetch("cut")), "Content download failed");
+    server->serve("cut.pix", HttpsTestServer::Response{.body = QByteArray(5000, '1'),
+                                                       .declareLength = false,
+                                                       .cutAfter = 12,  // inside the compressed stream
+                                                       .gzip = true});
+    EXPECT_EQ(awaitError<Error>(fetch("cut.pix", content::kPictureLimit)), "Content download failed");
 }
 
 TEST_F(FetchContentTest, DeadServerFails) {
-    const QUrl dead = url("a");
+    // The port of a listener that has gone: nobody answers there (under Wine the server's own
+    // address stays open, on the TLS front).
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost, 0));
+    const QUrl dead(QString("https://127.0.0.1:%1/api/a").arg(gone.serverPort()));
+    gone.close();
     server.reset();
     EXPECT_EQ(awaitError<Error>(fetchContent(dead, 10, options)), "Content download failed");
 }

@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_WIN
+#include <shlobj.h>
+#endif
+
 #include "native/platform_channel_handler.h"
 #include "platform/method_channel.h"
 #include "state/platform_channel.h"
@@ -53,6 +57,20 @@ protected:
     QTemporaryDir home;
 };
 
+#ifdef Q_OS_WIN
+// The save and the counts' choice live in the user's local (not roaming) application data folder.
+TEST_F(NativePlatformChannel, DataDirectoryIsTheLocalApplicationDataFolder) {
+    PWSTR known = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known), S_OK);
+    const QString localAppData = QDir::fromNativeSeparators(QString::fromWCharArray(known));
+    CoTaskMemFree(known);
+    EXPECT_EQ(QDir::cleanPath(call("dataDirectory")), QDir::cleanPath(localAppData));
+
+    const QString analytics = call("analyticsDirectory");
+    EXPECT_EQ(QDir::cleanPath(analytics), QDir::cleanPath(localAppData + "/tinterra-analytics"));
+    EXPECT_TRUE(QFileInfo(analytics).isDir());
+}
+#else
 TEST_F(NativePlatformChannel, DataDirectoryFollowsTheXdgRules) {
     const QByteArray homePath = home.path().toUtf8();
     ScopedEnvironment homeVariable("HOME", homePath);
@@ -97,6 +115,7 @@ TEST_F(NativePlatformChannel, WithoutAHomeThereIsNoDataDirectory) {
     EXPECT_EQ(call("analyticsDirectory"), "");
     EXPECT_THROW(awaitValue(openNativeStorage()), StateError);
 }
+#endif
 
 TEST_F(NativePlatformChannel, MethodsNobodyAddedAreNotImplemented) {
     EXPECT_THROW(call("printImage"), MissingPluginException);

@@ -13,8 +13,6 @@
 
 namespace tinterra::testing {
 
-// The bytes of a file; "(missing)" when it cannot be read, so that a missing file never passes
-// for an empty one.
 // A program built beside the running test program (".exe" added on Windows).
 inline QString builtProgram(const QString& name) {
 #ifdef Q_OS_WIN
@@ -24,6 +22,8 @@ inline QString builtProgram(const QString& name) {
 #endif
 }
 
+// The bytes of a file; "(missing)" when it cannot be read, so that a missing file never passes
+// for an empty one.
 inline QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");

@@ -39,22 +39,35 @@ std::unique_ptr<HttpsTestServer> HttpsTestServer::start(QString* problem) {
         *problem = "unreadable certificate or key";
         return nullptr;
     }
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(result->certificate.front());
-    tls.setPrivateKey(key);
-    tls.setPeerVerifyMode(QSslSocket::VerifyNone);  // the server does not ask clients for certificates
-    result->server.setSslConfiguration(tls);
-    connect(&result->server, &QSslServer::pendingConnectionAvailable, result.get(),
+    quint16 port = 0;
+    if (runningUnderWine()) {
+        result->front = wineTlsFront();
+        if (!result->front) {
+            *problem = "no TLS front: run under Wine through scripts/wine-run with TINTERRA_TLS_FRONT_DIR";
+            return nullptr;
+        }
+        port = result->front->inner;
+        result->server = std::make_unique<QTcpServer>();
+    } else {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(result->certificate.front());
+        tls.setPrivateKey(key);
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone);  // the server does not ask clients for certificates
+        auto tlsServer = std::make_unique<QSslServer>();
+        tlsServer->setSslConfiguration(tls);
+        result->server = std::move(tlsServer);
+    }
+    connect(result->server.get(), &QTcpServer::pendingConnectionAvailable, result.get(),
             &HttpsTestServer::onConnection);
-    if (!result->server.listen(QHostAddress::LocalHost, 0)) {
-        *problem = "cannot listen: " + result->server.errorString();
+    if (!result->server->listen(QHostAddress::LocalHost, port)) {
+        *problem = "cannot listen: " + result->server->errorString();
         return nullptr;
     }
     return result;
 }
 
 HttpsTestServer::~HttpsTestServer() {
-    for (QSslSocket* socket : hanging) socket->abort();
+    for (QTcpSocket* socket : hanging) socket->abort();
 }
 
 void HttpsTestServer::serve(const QString& path, Response response) {
@@ -68,7 +81,7 @@ int HttpsTestServer::totalHits() const {
 }
 
 QString HttpsTestServer::baseUrl() const {
-    return QString("https://127.0.0.1:%1/api/").arg(server.serverPort());
+    return QString("https://127.0.0.1:%1/api/").arg(front ? front->front : server->serverPort());
 }
 
 // Made once at build time: a test program with threads cannot start a process under ThreadSanitizer.
@@ -77,12 +90,12 @@ QString HttpsTestServer::certificateFile() const {
 }
 
 void HttpsTestServer::onConnection() {
-    while (server.hasPendingConnections()) {
-        auto* socket = qobject_cast<QSslSocket*>(server.nextPendingConnection());
+    while (server->hasPendingConnections()) {
+        QTcpSocket* socket = server->nextPendingConnection();
         if (!socket) continue;
         socket->setParent(this);
         auto request = std::make_shared<QByteArray>();
-        connect(socket, &QSslSocket::readyRead, this, [this, socket, request] {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
             request->append(socket->readAll());
             if (!request->contains("\r\n\r\n")) return;
             const QByteArray head = request->left(request->indexOf("\r\n\r\n"));
@@ -94,12 +107,12 @@ void HttpsTestServer::onConnection() {
             heads[path] = head;
             respond(socket, path);
         });
-        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QObject::destroyed, this, [this, socket] { hanging.removeAll(socket); });
     }
 }
 
-void HttpsTestServer::respond(QSslSocket* socket, const QString& path) {
+void HttpsTestServer::respond(QTcpSocket* socket, const QString& path) {
     const Response response = routes.value(path, Response{.status = 404, .body = "not found"});
     const QByteArray body = response.gzip ? gzipped(response.body) : response.body;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\nConnection: close\r\n";
@@ -125,7 +138,7 @@ void HttpsTestServer::respond(QSslSocket* socket, const QString& path) {
     socket->disconnectFromHost();
 }
 
-void HttpsTestServer::drip(QSslSocket* socket, QByteArray body, int intervalMs) {
+void HttpsTestServer::drip(QTcpSocket* socket, QByteArray body, int intervalMs) {
     auto* timer = new QTimer(socket);
     auto sent = std::make_shared<qsizetype>(0);
     connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {

@@ -5,13 +5,17 @@
 #include <QMap>
 #include <QSslCertificate>
 #include <QSslServer>
+#include <QTcpSocket>
 #include <memory>
+
+#include "support/tls_front.h"
 
 namespace tinterra::testing {
 
 // A real HTTPS server on loopback with a certificate made for this run by the openssl command.
 // It serves fixed responses by path and can misbehave on request (stall, drip, cut the body
-// short, compress it); every request is counted and its head kept.
+// short, compress it); every request is counted and its head kept. Under Wine the TLS front of
+// scripts/wine-run answers TLS for it (tls_front.h).
 class HttpsTestServer : public QObject {
     Q_OBJECT
 public:
@@ -55,15 +59,16 @@ public:
 private:
     HttpsTestServer() = default;
     void onConnection();
-    void respond(QSslSocket* socket, const QString& path);
-    void drip(QSslSocket* socket, QByteArray body, int intervalMs);
+    void respond(QTcpSocket* socket, const QString& path);
+    void drip(QTcpSocket* socket, QByteArray body, int intervalMs);
 
-    QSslServer server;
+    std::unique_ptr<QTcpServer> server;
+    std::optional<TlsFrontPorts> front;
     QList<QSslCertificate> certificate;
     QMap<QString, Response> routes;
     QMap<QString, int> counts;
     QMap<QString, QByteArray> heads;
-    QList<QSslSocket*> hanging;
+    QList<QTcpSocket*> hanging;
 };
 
 }  // namespace tinterra::testing

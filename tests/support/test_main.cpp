@@ -1,7 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QThreadPool>
+#include <cstdio>
+
+namespace {
+
+// Writes the exit status to the file TINTERRA_EXIT_STATUS_FILE names, when it names one: Wine
+// sometimes never ends a process that has used TLS sockets, and scripts/wine-run then ends it once
+// the program has said how it went.
+void tellExitStatus(int status) {
+    const QString path = qEnvironmentVariable("TINTERRA_EXIT_STATUS_FILE");
+    if (path.isEmpty()) return;
+    std::fflush(nullptr);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(QByteArray::number(status) + "\n");
+}
+
+}  // namespace
 
 // Tests run inside a Qt application so that event loops, timers, network and painting work,
 // offscreen unless the caller chose a platform.
@@ -16,5 +33,6 @@ int main(int argc, char** argv) {
     const int status = RUN_ALL_TESTS();
     // Work a test left on the pool (sprites, fonts) may still use the GUI: it ends first.
     QThreadPool::globalInstance()->waitForDone();
+    tellExitStatus(status);
     return status;
 }
