@@ -95,9 +95,12 @@ PaintBody::PaintBody(StateContainer& stateContainer, Router& appRouter, FrameSou
     setPalette(colours);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &PaintBody::lifecycleChanged);
 
-    // Only a painting in progress comes back, with its view.
-    const PictureProgress* record =
-        recordToRestore(container.read(progressProvider)->state().of(id.toStdString()));
+    // Only a painting in progress comes back, with its view. A finished picture opened again
+    // starts its new run with the first cell the child paints: looking at it runs no clock and
+    // leaves the finished record as it is.
+    const PictureProgress* saved = container.read(progressProvider)->state().of(id.toStdString());
+    const PictureProgress* record = recordToRestore(saved);
+    runStarted = record != nullptr || saved == nullptr;
     restored = restoredViewOf(record);
     try {
         ctrl = std::make_unique<PaintController>(counts(), picture, record, frames.clock());
@@ -115,7 +118,7 @@ PaintBody::PaintBody(StateContainer& stateContainer, Router& appRouter, FrameSou
     gridModel = std::make_unique<GridModel>(*picture, *ctrl);
     saveTimer = std::make_unique<SaveThrottle>(clock, look.saveDelay, [this] { saveNow(); });
     connect(ctrl.get(), &PaintController::changed, this, &PaintBody::onControllerChanged);
-    ctrl->startTimer();
+    resumePlayTime();
     if (effectsController->sparkle() && ctrl->cellsDone() > 0) effectsController->ensureTicking();
 
     overlay = new EffectsOverlay(*effectsController, sprites, this);
@@ -241,11 +244,16 @@ void PaintBody::onControllerChanged() {
         runCompletion(QPointer<PaintBody>(this));
         return;
     }
+    if (!runStarted) {
+        if (ctrl->cellsDone() == 0 && ctrl->mistakes() == 0 && ctrl->bucketsLeft() == 3) return;
+        runStarted = true;
+        resumePlayTime();
+    }
     saveTimer->arm();
 }
 
 std::optional<PictureProgress> PaintBody::snapshot() const {
-    if (ctrl->done() || restoreError) return std::nullopt;
+    if (ctrl->done() || restoreError || !runStarted) return std::nullopt;
     const QPointF offset = viewTransform->offset();
     return ctrl->toProgress(offset.x(), offset.y(), viewTransform->scale());
 }
@@ -313,7 +321,7 @@ void PaintBody::uncover() {
 
 // The play time runs while the child can paint: in the foreground, with nothing over the painting.
 void PaintBody::resumePlayTime() {
-    if (!ctrl->done() && inForeground && !covered) ctrl->startTimer();
+    if (runStarted && !ctrl->done() && inForeground && !covered) ctrl->startTimer();
 }
 
 void PaintBody::lifecycleChanged(Qt::ApplicationState state) {

@@ -136,7 +136,8 @@ private:
     std::optional<RestoredView> restored;
     bool isCompleted = false;
     bool inForeground = true;
-    bool covered = false;  // a panel over the painting
+    bool covered = false;     // a panel over the painting
+    bool runStarted = false;  // false while a finished picture is only looked at
 
     QWidget* painting = nullptr;
     SaveBanner* banner = nullptr;

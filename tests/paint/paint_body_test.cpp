@@ -301,6 +301,44 @@ TEST_F(PaintFixture, ThePlayTimeWaitsWhileThePrintOptionsCoverThePainting) {
     EXPECT_EQ(controller().elapsedMs(), closedAt + 1000);
 }
 
+// ---- a finished picture opened again ----
+
+class FinishedPicture : public PaintFixture {
+protected:
+    FinishedPicture() {
+        PictureProgress finished = recordWith(8);  // every cell
+        finished.elapsedMs = 5000;
+        finished.timesFinished = 1;
+        saveRecord(finished);
+    }
+};
+
+TEST_F(FinishedPicture, LookingAtItRunsNoClockAndKeepsItsRecord) {
+    const Json before = *storage->section(ProgressStore::sectionName);
+    open();
+    advance(3000ms);
+    EXPECT_EQ(controller().elapsedMs(), 0);
+    body().back();
+    screen.reset();
+    settleEvents();
+    EXPECT_EQ(*storage->section(ProgressStore::sectionName), before);
+    EXPECT_FALSE(store()->state().resumableEntry()) << "offered as a painting in progress";
+}
+
+TEST_F(FinishedPicture, ItsNewRunStartsWithTheFirstCellPainted) {
+    open();
+    advance(3000ms);
+    controller().select(controller().target()[0]);
+    EXPECT_EQ(controller().elapsedMs(), 0) << "choosing a colour is not painting";
+    controller().strokeStart(0, 0);
+    advance(1000ms);
+    EXPECT_EQ(controller().elapsedMs(), 1000);
+    body().saveNow();
+    ASSERT_NE(saved(), nullptr);
+    EXPECT_EQ(saved()->cellsDone, 1);
+    EXPECT_EQ(saved()->timesFinished, 1);
+}
+
 TEST_F(PaintFixture, BackWithNothingToPopGoesToTheLibrary) {
     router->goBranch(2);  // the painting shows outside the router's pages: nothing to pop
     open(true, false);
