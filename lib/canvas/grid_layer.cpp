@@ -183,8 +183,11 @@ void GridLayer::drawLines(int left, int right, int top, int bottom, const LayerL
     std::vector<int>& xs = verticalLines;
     xs.clear();
     for (int column = left; column < right; ++column) {
-        const int x = columns.edges[static_cast<std::size_t>(column - columns.first)];
-        if (x >= 0 && x < width) xs.push_back(x);
+        const auto index = static_cast<std::size_t>(column - columns.first);
+        const int x = columns.edges[index];
+        const int thickness = std::min(placed.lineWidth, columns.edges[index + 1] - x);
+        for (int offset = 0; offset < thickness; ++offset)
+            if (x + offset >= 0 && x + offset < width) xs.push_back(x + offset);
     }
     for (int y = rows.start(top); y < rows.start(bottom); ++y) {
         QRgb* target = line(y);
@@ -194,19 +197,22 @@ void GridLayer::drawLines(int left, int right, int top, int bottom, const LayerL
             for (const int x : xs) target[x] = mix(target[x], look.lineColour, look.lineAlpha);
     }
     for (int row = top; row < bottom; ++row) {
-        const int y = rows.edges[static_cast<std::size_t>(row - rows.first)];
-        if (y >= 0 && y < height) drawRun(line(y) + x0, x1 - x0);
+        const auto index = static_cast<std::size_t>(row - rows.first);
+        const int y = rows.edges[index];
+        const int thickness = std::min(placed.lineWidth, rows.edges[index + 1] - y);
+        for (int offset = 0; offset < thickness; ++offset)
+            if (y + offset >= 0 && y + offset < height) drawRun(line(y + offset) + x0, x1 - x0);
     }
 }
 
 QRect GridLayer::rightEdgeLine() const {
     if (pixels.isNull() || columns.end != columns.count) return {};
-    return QRect(columns.farEdge, rows.pixelFrom, 1, pixels.height()).intersected(placed.clip);
+    return QRect(columns.farEdge, rows.pixelFrom, placed.lineWidth, pixels.height()).intersected(placed.clip);
 }
 
 QRect GridLayer::bottomEdgeLine() const {
     if (pixels.isNull() || rows.end != rows.count) return {};
-    return QRect(columns.pixelFrom, rows.farEdge, pixels.width(), 1).intersected(placed.clip);
+    return QRect(columns.pixelFrom, rows.farEdge, pixels.width(), placed.lineWidth).intersected(placed.clip);
 }
 
 }  // namespace tinterra

@@ -20,6 +20,7 @@ struct DevicePlacement {
     double originY = 0;
     double cellSize = 1;
     QRect clip;
+    int lineWidth = 1;  // device pixels of a grid line: one logical pixel
     bool operator==(const DevicePlacement&) const = default;
 };
 
@@ -34,8 +35,9 @@ struct LayerLook {
 // grid lines, pixel for pixel as the view shows them. Rendered in full when the view moves and
 // cell by cell when cells change, so a frame costs one image draw however many cells the
 // picture has. A cell covers the device pixels whose centres fall inside its square; the line
-// of a cell's left (top) edge runs along its first pixel column (row), so every pixel of the
-// layer belongs to exactly one cell and a cell can be rendered again on its own.
+// of a cell's left (top) edge runs along its first pixel columns (rows), as many as the line is
+// wide, so every pixel of the layer belongs to exactly one cell and a cell can be rendered again
+// on its own.
 class GridLayer {
 public:
     GridLayer(const PaintController& controller, const CellImage& cells);

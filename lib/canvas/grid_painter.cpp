@@ -80,6 +80,7 @@ DevicePlacement GridPainter::placementFor(const QPainter& painter, QSizeF size) 
     placement.originY = origin.y();
     placement.cellSize = view.scale() * world.m11() * ratio;
     placement.clip = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect();
+    placement.lineWidth = std::max(1, static_cast<int>(std::lround(ratio)));
     return placement;
 }
 

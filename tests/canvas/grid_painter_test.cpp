@@ -227,5 +227,26 @@ TEST(GridPainter, DrawsAtTheScreensPixelRatio) {
     EXPECT_EQ(hex(image.pixel(corner + QPoint(22, 22))), "#ffffff");
 }
 
+// A grid line is one logical pixel wide on any screen: as many device pixels as the ratio, rounded.
+TEST(GridPainter, GridLinesAreOneLogicalPixelWide) {
+    struct Case {
+        qreal ratio;
+        int width;
+    };
+    const Case cases[] = {{1, 1}, {1.5, 2}, {2, 2}, {3, 3}};
+    for (const Case& test : cases) {
+        GridScene scene(padded({"..."}), 1, 20);
+        const QImage image = scene.frame(test.ratio);
+        const QRgb line = blended(qRgb(255, 255, 255), Qt::black, 56);
+        const int x = static_cast<int>(std::ceil(scene.view.toScreen(QPointF(2, 0)).x() * test.ratio - 0.5));
+        const int y = static_cast<int>(scene.view.toScreen(QPointF(1.5, 0.5)).y() * test.ratio);
+        for (int offset = 0; offset < test.width; ++offset)
+            EXPECT_EQ(hex(image.pixel(x + offset, y)), hex(line))
+                << "ratio " << test.ratio << ", +" << offset;
+        EXPECT_EQ(hex(image.pixel(x + test.width, y)), "#ffffff") << "ratio " << test.ratio;
+        EXPECT_EQ(hex(image.pixel(x - 1, y)), "#ffffff") << "ratio " << test.ratio;
+    }
+}
+
 }  // namespace
 }  // namespace tinterra::test
