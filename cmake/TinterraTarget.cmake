@@ -33,15 +33,20 @@ function(tinterra_test name)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   tinterra_defaults(${name})
   add_dependencies(${name} tinterra_assets)
-  # Under Wine the test HTTPS server needs a TLS front, which scripts/wine-run starts on request.
-  set(tls_front "")
-  if(WIN32 AND tinterra_test_https IN_LIST ARG_LINKS)
-    get_property(tls_dir GLOBAL PROPERTY TINTERRA_TEST_TLS_DIR)
-    set(tls_front "TINTERRA_TLS_FRONT_DIR=set:${tls_dir}")
+  if(WIN32)
+    # Under Wine each start costs seconds: a program runs its tests in one go, and its HTTPS
+    # server gets the TLS front that scripts/wine-run starts on request.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(tinterra_test_https IN_LIST ARG_LINKS)
+      get_property(tls_dir GLOBAL PROPERTY TINTERRA_TEST_TLS_DIR)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "TINTERRA_TLS_FRONT_DIR=set:${tls_dir}")
+    endif()
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "${tls_front}")
 endfunction()
 
 # A Google Benchmark program of one bench folder.

@@ -35,7 +35,9 @@ void LanguageButton::showList() {
     const ModalOverlay* open = list ? ModalOverlay::of(list) : nullptr;
     if (open && !open->isDismissing()) return;
     list = new LanguageList(container);
-    showModalSheet(this, frames, list, list->currentRow());
+    // The long list of languages leaves the top of the window in sight.
+    showModalSheet(this, frames, list, list->currentRow(), theme::metrics::sheetMaxWidth,
+                   theme::metrics::sheetMaxHeightFraction);
 }
 
 void LanguageButton::paintEvent(QPaintEvent*) {

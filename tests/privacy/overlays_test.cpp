@@ -61,22 +61,25 @@ protected:
     QPushButton* pageButton = nullptr;
 };
 
-TEST_F(OverlayFixture, ASheetRisesFromTheBottomAndTakesAtMostFourFifthsOfTheHeight) {
+TEST_F(OverlayFixture, ASheetRisesFromTheBottomAndTakesAtMostItsShareOfTheHeight) {
     struct Case {
         const char* name;
         int contentHeight;
         QSize windowSize;
+        double heightShare;
         QRect panel;
     };
     const std::vector<Case> cases{
-        // 12 + 2000 + 22 is more than 80 % of 600: the sheet stops at 480 and scrolls.
-        {"tall content", 2000, {800, 600}, {80, 120, 640, 480}},
-        {"short content", 100, {800, 600}, {80, 600 - 134, 640, 134}},
-        {"a narrow window", 100, {400, 600}, {0, 600 - 134, 400, 134}},
+        {"tall content", 2000, {800, 600}, 1.0, {80, 0, 640, 600}},
+        // 12 + 2000 + 22 is more than 80 % of 600: the language sheet stops at 480 and scrolls.
+        {"tall content, at most four fifths", 2000, {800, 600}, 0.8, {80, 120, 640, 480}},
+        {"short content", 100, {800, 600}, 1.0, {80, 600 - 134, 640, 134}},
+        {"a narrow window", 100, {400, 600}, 1.0, {0, 600 - 134, 400, 134}},
     };
     for (const Case& c : cases) {
         window.resize(c.windowSize);
-        QPointer<ModalSheet> sheet = showModalSheet(pageButton, frames, contentOf(c.contentHeight));
+        QPointer<ModalSheet> sheet = showModalSheet(pageButton, frames, contentOf(c.contentHeight), nullptr,
+                                                    theme::metrics::sheetMaxWidth, c.heightShare);
         ASSERT_TRUE(sheet) << c.name;
         EXPECT_EQ(sheet->geometry(), window.rect()) << c.name;
         EXPECT_GE(sheet->panel()->y(), window.height() - 1) << c.name << ": starts below the window";
@@ -88,6 +91,32 @@ TEST_F(OverlayFixture, ASheetRisesFromTheBottomAndTakesAtMostFourFifthsOfTheHeig
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(sheet.isNull()) << c.name << ": gone after animating out";
     }
+}
+
+TEST_F(OverlayFixture, ASheetFollowsItsHandleDownAndClosesWhenLetGoFarEnough) {
+    QPointer<ModalSheet> sheet = showModalSheet(pageButton, frames, contentOf(100));
+    ASSERT_TRUE(sheet);
+    runAnimations();
+    QWidget* panel = sheet->panel();
+    const int resting = panel->y();
+    QSignalSpy dismissed(sheet.data(), &ModalOverlay::dismissed);
+    const QPoint handle(panel->width() / 2, 4);
+
+    QTest::mousePress(panel, Qt::LeftButton, {}, handle);
+    QTest::mouseMove(panel, handle + QPoint(0, 20));
+    EXPECT_EQ(panel->y(), resting + 20) << "follows the finger";
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, panel->mapFromGlobal(panel->mapToGlobal(handle)));
+    EXPECT_EQ(dismissed.count(), 0) << "a short pull goes back";
+    EXPECT_EQ(panel->y(), resting);
+
+    QTest::mousePress(panel, Qt::LeftButton, {}, handle, 1000);  // not a double click
+    QTest::mouseMove(panel, handle + QPoint(0, 60));
+    EXPECT_EQ(panel->y(), resting + 60);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, handle);
+    EXPECT_EQ(dismissed.count(), 1) << "pulled past a quarter of the sheet";
+    runAnimations();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());
 }
 
 TEST_F(OverlayFixture, UnderReducedMotionASheetStandsInPlaceAtItsFirstFrame) {

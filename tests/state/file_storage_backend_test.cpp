@@ -48,8 +48,8 @@ TEST_F(FileStorageBackendTest, FirstWriteCreatesTheFolderAndLaterWritesKeepOneBa
 TEST_F(FileStorageBackendTest, NestedKeysLiveInSubfolders) {
     awaitValue(backend.write("content/catalogue.json", "{}"));
     EXPECT_EQ(readFile(root + "/content/catalogue.json"), "{}");
-    EXPECT_EQ(backend.filePath("content/catalogue.json"),
-              root + QDir::separator() + "content/catalogue.json");
+    // Qt's separator on every system, as Qt's own paths have.
+    EXPECT_EQ(backend.filePath("content/catalogue.json"), root + "/content/catalogue.json");
 }
 
 TEST_F(FileStorageBackendTest, ReadsTheBackupWhenTheFileIsMissingAndNeverTheTemporary) {
