@@ -283,7 +283,9 @@ void LibraryScreen::updatePinnedLanguage() {
 }
 
 void LibraryScreen::placeFloating() {
-    const bool loaded = scroller && scroller->isVisible() && shownCatalogue;
+    // The list's own state: while the screen itself is hidden (another screen over it, or in the
+    // middle of being shown again) nothing of it is visible, yet the list is what it shows.
+    const bool loaded = scroller && !scroller->isHidden() && shownCatalogue;
     floating->setVisible(!loaded || pinned);
     const int margin = SoftShadow::margin(floatingButtonElevation);
     const int inset = floatingButtonMargin - margin;

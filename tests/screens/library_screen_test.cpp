@@ -194,6 +194,17 @@ TEST_F(LibraryFixture, TheLanguageButtonFloatsOnceTheHeaderIsScrolledAway) {
     EXPECT_FALSE(library.floatingLanguage()->isVisible());
 }
 
+// Back from another screen at another window size: one language button, in the header.
+TEST_F(LibraryFixture, ComingBackShowsOneLanguageButton) {
+    LibraryScreen& library = make();
+    library.hide();
+    library.resize(1000, 700);
+    library.show();
+    settleEvents();
+    EXPECT_TRUE(library.header()->showsLanguage());
+    EXPECT_FALSE(library.floatingLanguage()->isVisible());
+}
+
 TEST_F(LibraryFixture, DraggingScrollsTheListWithoutOpeningThePictureUnderThePointer) {
     LibraryScreen& library = make();
     PictureTile* tile = library.rows()[1]->tiles().front();
