@@ -1,6 +1,7 @@
 #include "canvas/finder_highlight.h"
 
 #include <cmath>
+#include <utility>
 
 #include "game/paint_controller.h"
 
@@ -28,16 +29,24 @@ void drawFinder(QPainter& painter, const PaintController& controller, const Grid
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    const double radius = 0.55 + 0.9 * phase;
+    const double halo = 2 * style.finderHaloWidth;
+    QColor ringHalo = style.finderHalo;
+    ringHalo.setAlphaF(ringHalo.alphaF() * (1 - phase));
+    painter.setPen(QPen(ringHalo, (style.finderRingWidth + halo) / scale));
+    painter.drawEllipse(centre, radius, radius);
     QColor ring = style.finder;
     ring.setAlphaF(style.finderRingAlpha * (1 - phase));
     painter.setPen(QPen(ring, style.finderRingWidth / scale));
-    const double radius = 0.55 + 0.9 * phase;
     painter.drawEllipse(centre, radius, radius);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen square(style.finder, style.finderSquareWidth / scale);
-    square.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(square);
-    painter.drawRect(QRectF(corner, QSizeF(1, 1)));
+    for (const auto& [colour, width] : {std::pair{style.finderHalo, style.finderSquareWidth + halo},
+                                        std::pair{style.finder, style.finderSquareWidth}}) {
+        QPen square(colour, width / scale);
+        square.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(square);
+        painter.drawRect(QRectF(corner, QSizeF(1, 1)));
+    }
     painter.restore();
 }
 

@@ -26,6 +26,9 @@ struct GridStyle {
     double wrongOutlineAlpha = 0.9;
     double wrongOutlineWidth = 2;  // screen pixels
     QColor finder = theme::colours::white;
+    // Under the white ring and square, wider: the finder shows on light cells as on dark ones.
+    QColor finderHalo = theme::hex(0x1E1629, 150);
+    double finderHaloWidth = 2;  // screen pixels on each side of the white
     double finderRingAlpha = 0.9;
     double finderRingWidth = 2.5;  // screen pixels
     double finderSquareWidth = 2;  // screen pixels

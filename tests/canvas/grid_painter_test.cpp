@@ -205,6 +205,21 @@ TEST(GridPainter, TheFinderGoesAwaySixSecondsAfterFindNext) {
     EXPECT_EQ(hex(image.pixel(outline)), hex(blended(greyOf(scene, 0), Qt::black, 56)));  // a grid line
 }
 
+// White on a light grey cell would not show: a dark halo runs along the outside of the square.
+TEST(GridPainter, TheFinderShowsOnLightCells) {
+    GridScene scene(padded({"000", "000", "000"}), 1, 20);
+    scene.painter.setNumbers(false);
+    ASSERT_EQ(scene.ctrl.findNext(1.5, 1.5), scene.ctrl.width() + 1);  // the middle one, among light cells
+    const QImage image = scene.frame();
+    const QPoint edge = scene.pixelOf(1, 1, QPoint(10, 0));
+    EXPECT_EQ(hex(image.pixel(edge)), "#ffffff");
+    const int grey = qGray(greyOf(scene, 0));
+    int darkest = 255;
+    for (int y = edge.y() - 4; y <= edge.y() + 4; ++y)
+        darkest = std::min(darkest, qGray(image.pixel(edge.x(), y)));
+    EXPECT_LT(darkest, grey - 60) << "no dark edge beside the white";
+}
+
 TEST(GridPainter, AsksForRepaintsWhenTheGameOrTheViewChanges) {
     GridScene scene(padded({"00"}), 1, 20);
     int repaints = 0;
