@@ -377,6 +377,15 @@ void PaletteBar::paintChip(QPainter& painter, int colour, double slotStart, doub
     painter.setPen(Qt::NoPen);
     painter.setBrush(alphaScaled(chip, o));
     painter.drawEllipse(QPointF(0, 0), look.chipRadius, look.chipRadius);
+    const double lighter = std::max(relativeLuminance(chip), relativeLuminance(look.backdrop));
+    const double darker = std::min(relativeLuminance(chip), relativeLuminance(look.backdrop));
+    if ((lighter + 0.05) / (darker + 0.05) < look.rimBelowContrast) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(alphaScaled(look.light, look.rimAlpha * o), look.rimStroke));
+        const double rim = look.chipRadius + look.rimStroke / 2;
+        painter.drawEllipse(QPointF(0, 0), rim, rim);
+        painter.setPen(Qt::NoPen);
+    }
 
     QRadialGradient shine(look.shineCentre, look.shineRadius);
     shine.setColorAt(0, alphaScaled(look.light, look.shineAlpha * o));

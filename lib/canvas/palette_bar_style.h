@@ -41,6 +41,12 @@ struct PaletteBarStyle {
     double shineRadius = 10.35;
     double shineAlpha = 0.32;
     QColor light = theme::colours::white;  // rings, shine and numbers on dark chips
+    // A chip too close to what is behind the bar gets a thin light rim: a black chip on the dark
+    // screen still shows its round edge.
+    QColor backdrop = theme::colours::background;
+    double rimBelowContrast = 1.8;  // contrast ratio of chip and backdrop
+    double rimAlpha = 0.5;
+    double rimStroke = 1.5;
 
     // Numbers: dark on chips brighter than the threshold, else light.
     double darkNumberAbove = 0.4;

@@ -303,6 +303,29 @@ TEST(PaletteBar, NumbersAreDarkOnBrightChipsAndLightOnDarkOnes) {
     EXPECT_EQ(darkOnBlue, 0);
 }
 
+// A chip about as dark as the screen behind the bar shows its edge by a light rim; others have none.
+TEST(PaletteBar, DarkChipsHaveALightRim) {
+    BarFixture f;
+    PaletteBar& bar = f.make(rowPicture("01234567", 8));  // 2 is blue, 7 black
+    bar.resize(560, bar.height());                        // every chip in sight
+    const PaletteBarStyle look;
+    QImage image(bar.size(), QImage::Format_RGB32);
+    image.fill(look.backdrop);  // what shows behind the bar on the paint screen
+    bar.render(&image, {}, {}, QWidget::DrawChildren);
+    const double lowered = bar.height() / 2.0 + 6;
+    // The brightest pixel just outside the chip's top edge, inside the progress track.
+    const auto brightestEdge = [&](int colour) {
+        int brightest = 0;
+        const int x = static_cast<int>(std::lround(bar.chipX(colour) - bar.scrollOffset()));
+        for (double radius = look.chipRadius; radius <= look.chipRadius + look.rimStroke; radius += 0.5)
+            brightest = std::max(brightest, qGray(image.pixel(x, static_cast<int>(lowered - radius))));
+        return brightest;
+    };
+    const int backdrop = qGray(look.backdrop.rgb());
+    EXPECT_GT(brightestEdge(7), backdrop + 60) << "black chip";
+    EXPECT_LT(brightestEdge(2), backdrop + 40) << "blue chip";
+}
+
 TEST(PaletteBar, TheStripRunsLeftToRightInArabic) {
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QWidget screen;  // outlives the bar, which it holds as a child
