@@ -1,6 +1,7 @@
 #include "finish/complete_screen.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QVBoxLayout>
@@ -81,6 +82,7 @@ CompleteScreen::CompleteScreen(StateContainer& state, Router& appRouter, FrameSo
       pick(std::move(pickIndex)),
       ticker(frameSource, [this](std::chrono::microseconds elapsed) { onTick(elapsed); }),
       fx(std::make_unique<EffectsController>(frameSource)) {
+    setFocusPolicy(Qt::StrongFocus);  // Escape reaches the screen with no button focused
     build();
     const auto retext = [this](const auto&) { applyTexts(); };
     container.listen(pictureProvider(pictureId), this, [this](const auto&) { applyPicture(); });
@@ -331,6 +333,15 @@ void CompleteScreen::placeLayers() {
     scroller->setGeometry(rect());
     effectsLayer->setGeometry(rect());
     effectsLayer->raise();
+}
+
+void CompleteScreen::keyPressEvent(QKeyEvent* event) {
+    // Escape leaves as "Back to Library" does.
+    if (event->key() == Qt::Key_Escape) {
+        router.go(routes::library);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CompleteScreen::paintEvent(QPaintEvent*) {

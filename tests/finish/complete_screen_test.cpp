@@ -176,6 +176,18 @@ TEST_F(CompleteScreenTest, TheDailyNoteShowsOnlyForTodaysDailyPicture) {
     }
 }
 
+TEST_F(CompleteScreenTest, EscapeGoesBackToTheLibraryFromTheScreenOrAButton) {
+    makeContainer();
+    const std::string id = catalogue()->activePictures().front().id;
+    for (const bool fromAButton : {false, true}) {
+        router.go(routes::completePath(QString::fromStdString(id)));
+        CompleteScreen& complete = open(id);
+        QWidget* target = fromAButton ? static_cast<QWidget*>(complete.nextButton()) : &complete;
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_EQ(router.location(), routes::library) << (fromAButton ? "from a button" : "from the screen");
+    }
+}
+
 TEST_F(CompleteScreenTest, NextPictureReplaysAFinishedPickOnlyWhenEverythingIsFinished) {
     makeContainer();
     const std::vector<PictureMeta> all = catalogue()->activePictures();
