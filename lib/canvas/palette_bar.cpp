@@ -377,9 +377,7 @@ void PaletteBar::paintChip(QPainter& painter, int colour, double slotStart, doub
     painter.setPen(Qt::NoPen);
     painter.setBrush(alphaScaled(chip, o));
     painter.drawEllipse(QPointF(0, 0), look.chipRadius, look.chipRadius);
-    const double lighter = std::max(relativeLuminance(chip), relativeLuminance(look.backdrop));
-    const double darker = std::min(relativeLuminance(chip), relativeLuminance(look.backdrop));
-    if ((lighter + 0.05) / (darker + 0.05) < look.rimBelowContrast) {
+    if (contrastRatio(chip, look.backdrop) < look.rimBelowContrast) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(alphaScaled(look.light, look.rimAlpha * o), look.rimStroke));
         const double rim = look.chipRadius + look.rimStroke / 2;

@@ -64,4 +64,10 @@ double relativeLuminance(const QColor& colour) {
            0.0722 * linearChannel(colour.blueF());
 }
 
+double contrastRatio(const QColor& one, const QColor& other) {
+    const double a = relativeLuminance(one);
+    const double b = relativeLuminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 }  // namespace tinterra::palette_motion

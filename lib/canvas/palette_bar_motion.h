@@ -33,5 +33,7 @@ ChipLook completedChipLook(double seconds);
 
 // WCAG relative luminance of an opaque colour, 0 (black) to 1 (white).
 double relativeLuminance(const QColor& colour);
+// WCAG contrast ratio of two opaque colours, 1 (alike) to 21 (black on white).
+double contrastRatio(const QColor& one, const QColor& other);
 
 }  // namespace tinterra::palette_motion
