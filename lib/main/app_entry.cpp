@@ -13,19 +13,37 @@
 #include "main/app_root.h"
 #include "main/startup_warm_up.h"
 #include "main/storage_bootstrap.h"
+#include "native/desktop_side.h"
 #include "platform/clock.h"
 #include "platform/first_frame_notifier.h"
+#include "platform/first_frame_report.h"
 #include "platform/frame_ticker.h"
+#include "platform/program_exit.h"
 #include "state/local_clock.h"
 #include "state/storage_providers.h"
 
 using namespace tinterra;
 
-extern "C" void tinterra_main(QWidget* view) {
-    tinterra_main_at(view, "/");
+namespace {
+
+QString initialRoute() {
+    const QString route = qEnvironmentVariable("TINTERRA_START_ROUTE");
+    return route.isEmpty() ? QStringLiteral("/") : route;
 }
 
-extern "C" void tinterra_main_at(QWidget* view, const char* initialRoute) {
+void quitAfterFirstFrame(QObject* context) {
+    QObject::connect(&FirstFrameNotifier::instance(), &FirstFrameNotifier::libraryFramePainted, context, [] {
+        // The paint has reached the screen once the event that drew it is over.
+        reportFirstFrame();
+        endProgram(0);
+    });
+}
+
+}  // namespace
+
+extern "C" void tinterra_main(QWidget* view) {
+    if (native::installDesktopSide(shippedFontConfiguration())) setShippedFontsInstalled();
+    if (qEnvironmentVariableIsSet("TINTERRA_QUIT_AFTER_FIRST_FRAME")) quitAfterFirstFrame(view);
     FirstFrameNotifier::instance().expectFirstFrame(theme::durations::startupPatience);
     const std::string locale = resolvePreferredLocales(preferredLocales());
     warmUpInBackground(locale, view->devicePixelRatioF());
@@ -46,12 +64,11 @@ extern "C" void tinterra_main_at(QWidget* view, const char* initialRoute) {
     FrameSource& frames = *new FrameSource(SystemClock::instance());
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* bootstrap =
-        new StorageBootstrap([] { return openNativeStorage(); },
-                             [&frames, route = QString::fromUtf8(initialRoute)](StateContainer& container) {
-                                 return new AppRoot(container, frames, nullptr, route);
-                             },
-                             frames, view);
+    auto* bootstrap = new StorageBootstrap([] { return openNativeStorage(); },
+                                           [&frames, route = initialRoute()](StateContainer& container) {
+                                               return new AppRoot(container, frames, nullptr, route);
+                                           },
+                                           frames, view);
     bootstrap->offerFreshStart([] { return openNativeStorage(StorageStart::fresh); },
                                std::make_shared<SystemLocalClock>());
     layout->addWidget(bootstrap);

@@ -9,11 +9,12 @@ class QWidget;
 #define TINTERRA_APP_ENTRY extern "C" __attribute__((visibility("default")))
 #endif
 
-// The entry of the game library, run by the program that hosts it once its Qt application
-// exists: loads the fonts, applies the theme and starts the game inside `view` (the host's
-// window content), beginning with opening the save.
+// The one entry of the game library, run by the program that hosts it once its Qt application
+// exists: puts the desktop's native side in place, loads the fonts, applies the theme and starts
+// the game inside `view` (the host's window content), beginning with opening the save.
+//
+// Two environment variables reach the game through any host: TINTERRA_START_ROUTE, a route path
+// such as "/paint/heart-08", starts there instead of at the Library (an unknown path shows the
+// Library too); with TINTERRA_QUIT_AFTER_FIRST_FRAME set the program reports the Library's first
+// frame on standard output and ends with status 0, which start-up measurements wait for.
 TINTERRA_APP_ENTRY void tinterra_main(QWidget* view);
-
-// The same, starting at `initialRoute` (a route path such as "/paint/heart-08") instead of the
-// default route "/", which shows the Library; an unknown path shows the Library too.
-TINTERRA_APP_ENTRY void tinterra_main_at(QWidget* view, const char* initialRoute);

@@ -20,6 +20,7 @@
 #include "overlays/window_overlays.h"
 #include "platform/file_path.h"
 #include "platform/owner_guard.h"
+#include "platform/program_exit.h"
 #include "platform/state_container.h"
 #include "privacy/hold_button.h"
 #include "privacy/hold_gate.h"
@@ -196,7 +197,7 @@ void StorageBootstrap::attempt(Opener opener) {
 void StorageBootstrap::showAlreadyOpen() {
     retranslate();
     retry->hide();
-    QTimer::singleShot(kAlreadyOpenMs, QCoreApplication::instance(), &QCoreApplication::quit);
+    QTimer::singleShot(kAlreadyOpenMs, this, [] { endProgram(0); });
 }
 
 void StorageBootstrap::handOver(std::shared_ptr<AppStorage> storage) {

@@ -18,7 +18,8 @@ public:
 // The data folder belongs to one program at a time: the game, or a tool that changes the save.
 // Two writers would each write the whole save over the other's, through one temporary file
 // name. The lock is a file in the folder that names the process holding it; a lock left behind
-// by a process that is gone is taken over.
+// by a process that is gone is taken over, and so is one that names this process's own id
+// without this process holding it (an earlier process that had the same id).
 class StorageLock {
 public:
     static constexpr const char* fileName = "tinterra.lock";
@@ -32,8 +33,9 @@ public:
     StorageLock& operator=(const StorageLock&) = delete;
 
 private:
-    explicit StorageLock(std::unique_ptr<QLockFile> file);
+    StorageLock(std::unique_ptr<QLockFile> file, QString path);
     std::unique_ptr<QLockFile> file;
+    QString path;
 };
 
 }  // namespace tinterra

@@ -8,7 +8,7 @@ source "$(dirname "$0")/e2e_support.sh"
 e2e_init "$1"
 shots=${E2E_SHOTS:-$work}
 mkdir -p "$shots"
-creations="$XDG_DATA_HOME/tinterra/creations"
+creations="$save_dir/creations"
 
 photo="$work/photo.png"
 convert -size 360x240 xc:skyblue -fill gold -draw "circle 180,110 180,50" \

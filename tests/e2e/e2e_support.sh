@@ -1,6 +1,10 @@
 # Shared steps of the end-to-end runs: a virtual display, the game in it with its own save
 # folder, screenshots, and the geometry of the painting's grid. Sourced by the run scripts.
 # Needs Xvfb, xdotool, xwd and ImageMagick's convert (scripts/bootstrap installs them).
+#
+# With E2E_WINDOWS=1 the folder given is the packed Windows program (scripts/package-windows):
+# Tinterra.exe runs under Wine in a fresh Wine prefix, and the save is read where Windows keeps
+# it, in the prefix's AppData\Local.
 
 e2e_skip=77  # ctest's SKIP_RETURN_CODE
 
@@ -12,17 +16,36 @@ e2e_init() {
       exit $e2e_skip
     fi
   done
-  [[ -x "$bin_dir/tinterra" ]] || { echo "no game at $bin_dir/tinterra" >&2; exit 1; }
   work=$(mktemp -d)
-  export XDG_DATA_HOME="$work/data"
-  mkdir -p "$XDG_DATA_HOME"
   trap e2e_cleanup EXIT
+  # The user's pictures folder, where saved pictures go, is a folder of the run's own.
+  export XDG_CONFIG_HOME="$work/config"
+  mkdir -p "$XDG_CONFIG_HOME" "$work/pictures"
+  echo "XDG_PICTURES_DIR=\"$work/pictures\"" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+  if [[ -n ${E2E_WINDOWS:-} ]]; then
+    [[ -f "$bin_dir/Tinterra.exe" ]] || { echo "no game at $bin_dir/Tinterra.exe" >&2; exit 1; }
+    command -v wine >/dev/null || { echo "SKIPPED: wine is missing (scripts/bootstrap installs it)"; exit $e2e_skip; }
+    export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    wineboot --init >/dev/null 2>&1
+    wineserver -w
+    save_dir="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/tinterra"
+    pictures_dir="$WINEPREFIX/drive_c/users/$(id -un)/Pictures/Tinterra"
+    # The window's outer size is 1280 x 720 at (10, 10): the screen leaves room around it.
+    screen_width=1400
+  else
+    [[ -x "$bin_dir/tinterra" ]] || { echo "no game at $bin_dir/tinterra" >&2; exit 1; }
+    export XDG_DATA_HOME="$work/data"
+    mkdir -p "$XDG_DATA_HOME"
+    save_dir="$XDG_DATA_HOME/tinterra"
+    pictures_dir="$work/pictures/Tinterra"
+    screen_width=1280
+  fi
   display=""
   for n in $(seq 150 199); do
     if [[ ! -e "/tmp/.X$n-lock" && ! -e "/tmp/.X11-unix/X$n" ]]; then display=":$n"; break; fi
   done
   [[ -n "$display" ]] || { echo "SKIPPED: no free X display number"; exit $e2e_skip; }
-  Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb "$display" -screen 0 "${screen_width}x800x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break
@@ -38,6 +61,7 @@ e2e_init() {
 
 e2e_cleanup() {
   [[ -n "${game_pid:-}" ]] && kill -9 "$game_pid" 2>/dev/null
+  [[ -n ${E2E_WINDOWS:-} ]] && wineserver -k 2>/dev/null
   [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   [[ -n "${E2E_KEEP:-}" ]] && echo "kept $work" || rm -rf "$work"
@@ -45,7 +69,11 @@ e2e_cleanup() {
 
 # Starts the game at a route and waits for its window.
 e2e_start_game() {
-  TINTERRA_START_ROUTE="$1" QT_QPA_PLATFORM=xcb "$bin_dir/tinterra" >>"$work/game.log" 2>&1 &
+  if [[ -n ${E2E_WINDOWS:-} ]]; then
+    TINTERRA_START_ROUTE="$1" wine "$bin_dir/Tinterra.exe" >>"$work/game.log" 2>&1 &
+  else
+    TINTERRA_START_ROUTE="$1" QT_QPA_PLATFORM=xcb "$bin_dir/tinterra" >>"$work/game.log" 2>&1 &
+  fi
   game_pid=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tinterra$' | head -1)
   [[ -n "$window" ]] || { echo "the game's window did not show" >&2; exit 1; }
@@ -54,6 +82,8 @@ e2e_start_game() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
   window_x=$X
   window_y=$Y
+  window_width=$WIDTH
+  window_height=$HEIGHT
   sleep "${2:-3}"
 }
 
@@ -155,9 +185,9 @@ e2e_pixels() {
   convert "$1" -depth 8 "rgb:$2"
 }
 
-# "R G B" of a screen pixel in a raw screenshot of the 1280-pixel-wide screen.
+# "R G B" of a screen pixel in a raw screenshot of the screen.
 e2e_pixel() {
-  od -An -tu1 -j $((($3 * 1280 + $2) * 3)) -N3 "$1" | awk '{ print $1, $2, $3 }'
+  od -An -tu1 -j $((($3 * screen_width + $2) * 3)) -N3 "$1" | awk '{ print $1, $2, $3 }'
 }
 
 # Whether "R G B" is within 10 of a "#RRGGBB" colour.
@@ -170,7 +200,7 @@ e2e_same_colour() {
 
 # The saved record of a picture, as compact JSON fields: "<cellsDone> <cellCount> <timesFinished> <lastStars> <bestStars>".
 e2e_saved_record() {
-  local state="$XDG_DATA_HOME/tinterra/state.json"
+  local state="$save_dir/state.json"
   [[ -f "$state" ]] || { echo "none"; return; }
   local record
   record=$(grep -o "\"$1\":{[^}]*}" "$state" | head -1)

@@ -61,6 +61,21 @@ else
   status=1
 fi
 
+sleep 4  # the stars, then the buttons
+e2e_shot "$shots/complete.png"
+
+# "Save picture", left of the middle below the stats; the picture box above it is 36 % of the
+# window's height, so a shorter window moves it up.
+xdotool mousemove $((window_x + window_width / 2 - 193)) $((window_y + 579 - (720 - window_height) * 36 / 100)) click 1
+for _ in $(seq 50); do compgen -G "$pictures_dir/*.png" >/dev/null && break; sleep 0.1; done
+saved=$(ls "$pictures_dir"/*.png 2>/dev/null | head -1)
+if [[ -n "$saved" && $(head -c 8 "$saved" | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]]; then
+  echo "saved picture: $(basename "$saved"), $(identify -format '%wx%h' "$saved")"
+else
+  echo "FAIL: \"Save picture\" put no PNG in $pictures_dir"
+  status=1
+fi
+
 e2e_stop_game
 read -r done count finished last_stars best_stars <<<"$(e2e_saved_record "$id")"
 echo "saved: cellsDone=$done cellCount=$count timesFinished=$finished lastStars=$last_stars bestStars=$best_stars"

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <map>
 
@@ -131,6 +132,24 @@ TEST_F(TwoProgramsOnOneSave, TheToolLooksWithoutChangingAndRepairsOnlyWithTheLoc
     EXPECT_EQ(repair.output, "ok: 0 pictures (0 finished), streak 0, recovered from backup\n");
     EXPECT_EQ(saveFiles(root).at("state.json"), kSettings);
     EXPECT_FALSE(QFile::exists(root + "/" + StorageLock::fileName)) << "the tool released its lock";
+}
+
+// Process ids come round again (in a container, and under Wine at every start): a killed game's
+// lock may name the id of the copy that starts next. Only a lock this process really holds
+// keeps it out.
+TEST(StorageLockOfTheSameProcessId, IsTakenOverUnlessThisProcessHoldsIt) {
+    QTemporaryDir folder;
+    const QString lockPath = folder.path() + "/" + StorageLock::fileName;
+    // What QLockFile writes: process id, program, machine, machine id.
+    writeFile(lockPath, QByteArray::number(QCoreApplication::applicationPid()) + "\nTinterra\n" +
+                            QSysInfo::machineHostName().toUtf8() + "\n" + QSysInfo::machineUniqueId() + "\n");
+
+    auto taken = StorageLock::acquire(folder.path());
+    ASSERT_NE(taken, nullptr) << "the lock of an earlier process with this id is taken over";
+    EXPECT_THROW(StorageLock::acquire(folder.path()), StorageLockedError) << "held here";
+    taken.reset();
+    EXPECT_FALSE(QFile::exists(lockPath));
+    EXPECT_NE(StorageLock::acquire(folder.path()), nullptr) << "released, it can be taken again";
 }
 
 }  // namespace
