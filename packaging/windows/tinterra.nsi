@@ -2,7 +2,8 @@
 ; menu entry and an uninstaller. The child's save lives in the user's local application data
 ; folder, away from the program: uninstalling leaves it in place.
 ;   makensis -DVERSION=0.1.0 -DSOURCE=<packed folder> -DICON=<tinterra.ico> -DOUTFILE=<setup.exe>
-Unicode true
+; The game is x86-64 only, and so is its installer (a 64-bit Wine runs it too).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 Name "Tinterra"
@@ -18,6 +19,7 @@ VIAddVersionKey "ProductName" "Tinterra"
 VIAddVersionKey "FileDescription" "Tinterra installer"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" "The Tinterra developers"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tinterra"
 

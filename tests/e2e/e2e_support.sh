@@ -23,7 +23,10 @@ e2e_init() {
   mkdir -p "$XDG_CONFIG_HOME" "$work/pictures"
   echo "XDG_PICTURES_DIR=\"$work/pictures\"" >"$XDG_CONFIG_HOME/user-dirs.dirs"
   if [[ -n ${E2E_WINDOWS:-} ]]; then
-    [[ -f "$bin_dir/Tinterra.exe" ]] || { echo "no game at $bin_dir/Tinterra.exe" >&2; exit 1; }
+    if [[ ! -f "$bin_dir/Tinterra.exe" ]]; then
+      echo "SKIPPED: no packed game at $bin_dir (scripts/package-windows packs it)"
+      exit $e2e_skip
+    fi
     command -v wine >/dev/null || { echo "SKIPPED: wine is missing (scripts/bootstrap installs it)"; exit $e2e_skip; }
     export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     wineboot --init >/dev/null 2>&1
