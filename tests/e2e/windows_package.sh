@@ -3,7 +3,9 @@
 # shows the Library (and reports that frame when asked to quit after it); a second copy started
 # on the same save says so and ends by itself while the first plays on, the save untouched; the
 # installer installs silently for the user alone, the installed program starts, and the
-# uninstaller removes the program and leaves the child's save in place.
+# uninstaller removes the program and leaves the child's save in place. A copy in a long folder
+# with spaces and letters beyond ASCII plays for a user whose folder has them too. The program
+# never writes next to itself.
 #   windows_package.sh PACKAGE_DIR SETUP_EXE   (E2E_WINDOWS=1; E2E_SHOTS=DIR keeps screenshots)
 set -uo pipefail
 source "$(dirname "$0")/e2e_support.sh"
@@ -29,6 +31,7 @@ first_frame() {
   fi
   echo "first Library frame of $(basename "$1") after $((($(date +%s%N) - started) / 1000000)) ms, ended with 0"
 }
+touch "$work/before-runs"
 first_frame "$bin_dir/Tinterra.exe"
 first_frame "$bin_dir/Tinterra.exe"  # the save now exists, Wine is warm
 [[ -f "$save_dir/state.json" ]] || fail "no save at $save_dir"
@@ -74,4 +77,18 @@ for _ in $(seq 100); do [[ -e "$installed" ]] || break; sleep 0.1; done
 [[ -e "$installed" ]] && fail "the uninstaller left $(ls "$installed" | head -3 | tr '\n' ' ')"
 [[ -e "$link" ]] && fail "the uninstaller left the Start menu entry"
 [[ -f "$save_dir/state.json" ]] && echo "uninstalled; the save is still there" || fail "the uninstaller took the save"
+
+written=$(find "$bin_dir" -newer "$work/before-runs" | head -3)
+[[ -z $written ]] && echo "nothing was written beside the program" || fail "written beside the program: $written"
+
+# Spaces, apostrophes, accents and CJK in the program's folder and in the user's.
+export LANG=C.UTF-8
+elsewhere="$work/Zoë's Spiele – ñandú 日本/$(printf 'Ordner%.0s' {1..12})/Program Files Ünïcode"
+mkdir -p "$elsewhere" && cp -r "$bin_dir" "$elsewhere/Tinterra"
+wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' /v 'Local AppData' \
+  /t REG_EXPAND_SZ /d 'C:\users\Zoë Ünal 日本\AppData\Local' /f >>"$work/game.log" 2>&1
+wineserver -w
+first_frame "$elsewhere/Tinterra/Tinterra.exe"
+[[ -f "$WINEPREFIX/drive_c/users/Zoë Ünal 日本/AppData/Local/tinterra/state.json" ]] &&
+  echo "the save is in the user's folder beyond ASCII" || fail "no save in the user's folder beyond ASCII"
 exit $status
