@@ -1,6 +1,7 @@
 #include "native/image_actions.h"
 
 #include <QImage>
+#include <QList>
 
 #include "native/picture_clipboard.h"
 #include "native/picture_printing.h"
@@ -29,10 +30,25 @@ QCoro::Task<QVariant> shareImage(const QVariantMap& arguments) {
     co_return QVariant(QStringLiteral("clipboard"));
 }
 
+// The PNG of every sheet to print, in order: "sheets" when given, else the one page.
+QList<QByteArray> sheetArguments(const QVariantMap& arguments) {
+    const QVariant sheets = arguments.value(QStringLiteral("sheets"));
+    if (!sheets.isValid()) return {pngArgument(arguments)};
+    QList<QByteArray> pngs;
+    for (const QVariant& sheet : sheets.toList()) {
+        if (sheet.typeId() != QMetaType::QByteArray)
+            throw PlatformException(QStringLiteral("invalid_arguments"), QStringLiteral("No image bytes"));
+        pngs.append(sheet.toByteArray());
+    }
+    if (pngs.isEmpty())
+        throw PlatformException(QStringLiteral("invalid_arguments"), QStringLiteral("No image bytes"));
+    return pngs;
+}
+
 QCoro::Task<QVariant> printImage(const QVariantMap& arguments) {
-    QImage page = QImage::fromData(pngArgument(arguments), "PNG");
+    QList<QByteArray> sheets = sheetArguments(arguments);
     QString title = arguments.value(QStringLiteral("title")).toString();
-    auto printing = printWithDialog(std::move(page), std::move(title));
+    auto printing = printWithDialog(std::move(sheets), std::move(title));
     const bool printed = co_await std::move(printing);
     co_return QVariant(printed);
 }

@@ -7,7 +7,8 @@ namespace tinterra::native {
 //   "filename" (never replacing a file) and answers "pictures" once it is complete on disk;
 // - "shareImage" puts the image on the clipboard, to paste into a message or a document, and
 //   answers "clipboard";
-// - "printImage" opens the print dialog named after the "title" and prints the page to fit.
+// - "printImage" opens the print dialog named after the "title" and prints the page to fit, or,
+//   when "sheets" lists several PNGs, each of them on a sheet of its own, in order.
 // A native failure reaches the game as a platform error.
 void addImageActions();
 

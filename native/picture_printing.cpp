@@ -1,6 +1,8 @@
 #include "native/picture_printing.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -33,6 +35,31 @@ QCoro::Task<int> answerPrintDialog(QPrinter& printer) {
     co_return result;
 }
 
+// The size a PNG declares, read from its header; invalid when it is no PNG.
+QSize pngSize(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "PNG");
+    return reader.canRead() ? reader.size() : QSize();
+}
+
+// Prints `count` sheets, the image of each asked for only when its turn comes.
+template <typename SheetAt>
+bool printEach(QPrinter& printer, qsizetype count, SheetAt sheetAt) {
+    if (count == 0) return false;
+    QPainter painter;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QImage sheet = sheetAt(i);
+        if (sheet.isNull()) return false;
+        if (i == 0 ? !painter.begin(&printer) : !printer.newPage()) return false;
+        // The painter's origin is the printable area's corner.
+        const QRectF area(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(pagePlacement(sheet.size(), area), sheet);
+    }
+    return painter.end();
+}
+
 }  // namespace
 
 QRectF pagePlacement(const QSizeF& page, const QRectF& area) {
@@ -43,31 +70,36 @@ QRectF pagePlacement(const QSizeF& page, const QRectF& area) {
 }
 
 bool printPage(QPrinter& printer, const QImage& page) {
-    if (page.isNull()) return false;
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    // The painter's origin is the printable area's corner.
-    const QRectF area(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(pagePlacement(page.size(), area), page);
-    return painter.end();
+    return printEach(printer, 1, [&](qsizetype) { return page; });
 }
 
-QCoro::Task<bool> printWithDialog(QImage page, QString title) {
-    if (page.isNull())
+bool printSheets(QPrinter& printer, const QList<QByteArray>& sheets) {
+    return printEach(printer, sheets.size(), [&](qsizetype i) { return QImage::fromData(sheets[i], "PNG"); });
+}
+
+QCoro::Task<bool> printWithDialog(QList<QByteArray> sheets, QString title) {
+    // Every sheet is checked before the dialog opens; each is decoded only when it is printed.
+    QSize first;
+    for (const QByteArray& sheet : sheets) {
+        const QSize size = pngSize(sheet);
+        if (!size.isValid())
+            throw PlatformException(QStringLiteral("invalid_image"), QStringLiteral("Not a PNG image"));
+        if (!first.isValid()) first = size;
+    }
+    if (!first.isValid())
         throw PlatformException(QStringLiteral("invalid_image"), QStringLiteral("Not a PNG image"));
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         unavailable(QStringLiteral("No print dialog"));
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(title);
-    printer->setPageOrientation(page.width() > page.height() ? QPageLayout::Landscape
-                                                             : QPageLayout::Portrait);
+    printer->setPageOrientation(first.width() > first.height() ? QPageLayout::Landscape
+                                                               : QPageLayout::Portrait);
 
     auto answering = answerPrintDialog(*printer);
     const int result = co_await std::move(answering);
     if (result != QDialog::Accepted) co_return false;  // cancelling is the player's choice, not a failure
     if (!printer->isValid()) unavailable(QStringLiteral("No printer"));
-    if (!printPage(*printer, page)) unavailable(QStringLiteral("The printer could not print"));
+    if (!printSheets(*printer, sheets)) unavailable(QStringLiteral("The printer could not print"));
     co_return true;
 }
 

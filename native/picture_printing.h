@@ -2,7 +2,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 class QPrinter;
@@ -18,9 +20,14 @@ QRectF pagePlacement(const QSizeF& page, const QRectF& area);
 // (or PDF file) it names.
 bool printPage(QPrinter& printer, const QImage& page);
 
+// Prints the PNG `sheets` in order, each on a sheet of its own scaled to fit, decoding one at a
+// time. False when a sheet is no image or the printer cannot be drawn on.
+bool printSheets(QPrinter& printer, const QList<QByteArray>& sheets);
+
 // Opens the system print dialog over the active window with `title` as the document name and
-// prints `page` once the player confirms. True when printed, false when the dialog was
-// cancelled; throws PlatformException when there is no way to print.
-QCoro::Task<bool> printWithDialog(QImage page, QString title);
+// prints the PNG `sheets` once the player confirms, in the orientation of the first. True when
+// printed, false when the dialog was cancelled; throws PlatformException when there is no way to
+// print or a sheet is no image.
+QCoro::Task<bool> printWithDialog(QList<QByteArray> sheets, QString title);
 
 }  // namespace tinterra::native

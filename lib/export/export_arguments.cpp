@@ -49,11 +49,17 @@ QVariantMap exportArguments(const QByteArray& png, const QString& title, const Q
 }
 
 QVariantMap printArguments(const QByteArray& page, const QString& title, const QString& pictureId,
-                           PicturePrintMode mode, const std::optional<QVariantList>& anchor) {
+                           PicturePrintMode mode, const std::optional<QVariantList>& anchor,
+                           const QList<QByteArray>& sheets) {
     QVariantMap arguments{{QStringLiteral("bytes"), page},
                           {QStringLiteral("title"), title},
                           {QStringLiteral("filename"), printFileName(pictureId, mode)}};
     addAnchor(arguments, anchor);
+    if (sheets.size() > 1) {
+        QVariantList pngs;
+        for (const QByteArray& sheet : sheets) pngs.append(sheet);
+        arguments.insert(QStringLiteral("sheets"), pngs);
+    }
     return arguments;
 }
 

@@ -26,8 +26,10 @@ std::optional<QVariantList> anchorOf(const QWidget* control);
 // there is one, "anchor".
 QVariantMap exportArguments(const QByteArray& png, const QString& title, const QString& shareLabel,
                             const QString& pictureId, const std::optional<QVariantList>& anchor);
-// What "printImage" gets: "bytes", "title", "filename" and, when there is one, "anchor".
+// What "printImage" gets: "bytes", "title", "filename" and, when there is one, "anchor"; for a
+// page printed on several sheets also "sheets", every sheet's PNG in order (the page first).
 QVariantMap printArguments(const QByteArray& page, const QString& title, const QString& pictureId,
-                           PicturePrintMode mode, const std::optional<QVariantList>& anchor);
+                           PicturePrintMode mode, const std::optional<QVariantList>& anchor,
+                           const QList<QByteArray>& sheets = {});
 
 }  // namespace tinterra

@@ -8,12 +8,13 @@
 #include <cmath>
 
 #include "app/localizations_provider.h"
-#include "app/picture_renderer.h"
+#include "app/print_sheets.h"
 #include "app/text_block.h"
 #include "controls/big_button.h"
 #include "export/export_arguments.h"
 #include "export/mode_chip.h"
 #include "export/print_preview.h"
+#include "export/print_sheet_rendering.h"
 #include "overlays/modal_sheet.h"
 #include "overlays/text_button.h"
 #include "platform/method_channel.h"
@@ -35,12 +36,18 @@ const char* chipKey(PicturePrintMode mode) {
     return "";
 }
 
+int sheetCountOf(const pixfmt::PixPicture& picture, PicturePrintMode mode) {
+    try {
+        return planPrintSheets(picture, mode).sheetCount();
+    } catch (...) {
+        return 1;  // the preview says what is wrong with the picture
+    }
+}
+
 }  // namespace
 
 QCoro::Task<QByteArray> renderPrintablePage(PicturePtr picture, PicturePrintMode mode, bool finished) {
-    auto rendering = renderPrintablePicture(*picture, mode, finished);
-    QByteArray png = co_await std::move(rendering);
-    co_return png;
+    return renderFirstSheet(std::move(picture), mode, finished);
 }
 
 PrintOptions::PrintOptions(StateContainer& stateContainer, FrameSource& frameSource, PicturePtr shown,
@@ -115,7 +122,10 @@ void PrintOptions::relabel() {
     heading->setText(messages.text("picture_print.print_picture"));
     hint->setText(messages.text("picture_print.choose_a_page_to_colour_or_your_finished_picture"));
     for (const auto& [mode, chip] : modeChips) chip->setLabel(messages.text(chipKey(mode)));
-    fits->setText(messages.text("picture_print.fits_on_one_page"));
+    const int sheets = picture ? sheetCountOf(*picture, current) : 1;
+    fits->setText(sheets == 1 ? messages.text("picture_print.fits_on_one_page")
+                              : messages.text("picture_print.prints_on_pages",
+                                              {{QStringLiteral("count"), sheets}}, sheets));
     errorBlock->setText(errorKey ? messages.text(*errorKey) : QString());
     printAction->setLabel(
         messages.text(busy ? "picture_print.opening_print_options" : "picture_print.print"));
@@ -140,6 +150,7 @@ void PrintOptions::retryPreview() {
 
 void PrintOptions::startPreview() {
     for (const auto& [chipMode, chip] : modeChips) chip->setChecked(chipMode == current);
+    relabel();
     page = Completion<QByteArray>();
     const std::uint64_t mine = ++ticket;
     previewArea->showLoading();
@@ -190,9 +201,17 @@ QCoro::Task<void> PrintOptions::print() {
     try {
         const QByteArray bytes = co_await pending;
         if (!self || self->closed) co_return;
+        // A page too large for one sheet goes on several: the page first, then its parts.
+        QList<QByteArray> sheets;
+        if (planPrintSheets(*picture, printing).sheetCount() > 1) {
+            auto parts = renderPartSheets(picture, printing);
+            sheets = co_await std::move(parts);
+            if (!self || self->closed) co_return;
+            sheets.prepend(bytes);
+        }
         const MethodChannel channel(QString::fromLatin1(platformChannelName));
         auto call = channel.invokeMethod(QStringLiteral("printImage"),
-                                         printArguments(bytes, title, id, printing, anchorOf(self)));
+                                         printArguments(bytes, title, id, printing, anchorOf(self), sheets));
         co_await std::move(call);
     } catch (const PlatformException&) {
         failure = "picture_print.printing_is_unavailable_please_try_again";

@@ -58,6 +58,8 @@ public:
     ModeChip* chipOf(PicturePrintMode mode) const;
     PrintPreview* preview() const { return previewArea; }
     TextBlock* errorText() const { return errorBlock; }
+    // "Fits on one page", or how many sheets the page prints on.
+    TextBlock* sheetsText() const { return fits; }
     BigButton* printButton() const { return printAction; }
     TextButton* cancelButton() const { return cancelAction; }
 

@@ -3,8 +3,8 @@
 
 namespace tinterra {
 
-const std::array<EnglishRow, 411>& englishRows() {
-    static const std::array<EnglishRow, 411> rows{{
+const std::array<EnglishRow, 412>& englishRows() {
+    static const std::array<EnglishRow, 412> rows{{
         {"complete_screen.complete", "Complete!", nullptr, nullptr, "lib/screens/complete_screen: Complete!"},
         {"complete_screen.the_picture_could_not_open", "The picture could not open.", nullptr, nullptr,
          "lib/screens/complete_screen: The picture could not open."},
@@ -179,6 +179,8 @@ const std::array<EnglishRow, 411>& englishRows() {
          "lib/app/picture_print: Single page print preview"},
         {"picture_print.fits_on_one_page", "Fits on one page", nullptr, nullptr,
          "lib/app/picture_print: Fits on one page"},
+        {"picture_print.prints_on_pages", nullptr, "Prints on {count} page", "Prints on {count} pages",
+         "lib/app/picture_print: Prints on {count} pages (a picture too large for one sheet, in parts)"},
         {"picture_print.opening_print_options", "Opening print options…", nullptr, nullptr,
          "lib/app/picture_print: Opening print options…"},
         {"picture_print.cancel", "Cancel", nullptr, nullptr, "lib/app/picture_print: Cancel"},

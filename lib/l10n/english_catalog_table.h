@@ -13,6 +13,6 @@ struct EnglishRow {
     const char* description;
 };
 
-const std::array<EnglishRow, 411>& englishRows();
+const std::array<EnglishRow, 412>& englishRows();
 
 }  // namespace tinterra

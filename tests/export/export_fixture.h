@@ -25,6 +25,22 @@ inline PicturePtr smallPicture(const std::string& id = "cat-02") {
     return picture;
 }
 
+// The size of the largest shipped picture, 128 × 160 cells of six colours in diagonal bands: too
+// large for one sheet of colouring.
+inline PicturePtr balloonSizedPicture() {
+    auto picture = std::make_shared<pixfmt::PixPicture>();
+    picture->id = "balloon-13";
+    picture->title = "Hot Air Balloon";
+    picture->palette = {"#E02020", "#2040E0", "#20A040", "#F0C020", "#8040C0", "#F08030"};
+    pixfmt::PixFrame frame{128, 160, {}};
+    for (int row = 0; row < frame.height; ++row)
+        for (int column = 0; column < frame.width; ++column)
+            frame.cells.push_back(static_cast<std::uint8_t>((row + column) / 7 % 6));
+    picture->frames = {std::move(frame)};
+    picture->par = 600;
+    return picture;
+}
+
 // A picture the renderers refuse: a cell outside its palette.
 inline PicturePtr brokenPicture() {
     auto picture = std::make_shared<pixfmt::PixPicture>(*smallPicture());

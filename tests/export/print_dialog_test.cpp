@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "app/picture_renderer.h"
+#include "app/text_block.h"
 #include "controls/big_button.h"
 #include "export/mode_chip.h"
 #include "export/print_options.h"
@@ -54,21 +55,36 @@ protected:
 
     // Opens the print options from a button of the window, as the game does, and presses Print
     // once the page is ready. Returns the system dialog that opens.
-    QPrintDialog* pressPrint() {
+    QPrintDialog* pressPrint(PicturePtr picture = smallPicture()) {
         opener = new QPushButton("open", &host);
         opener->show();
-        showPicturePrintOptions(opener, *container, frames, smallPicture(), "cat-02", true);
+        showPicturePrintOptions(opener, *container, frames, std::move(picture), "cat-02", true);
         options = host.findChild<PrintOptions*>();
         if (!options) return nullptr;
         if (!waitUntil([&] { return options->preview()->state() == PrintPreview::State::page; }))
             return nullptr;
         QTest::mouseClick(options->printButton(), Qt::LeftButton);
-        if (!waitUntil([] { return shownPrintDialog() != nullptr; })) return nullptr;
+        if (!waitUntil([] { return shownPrintDialog() != nullptr; }, std::chrono::seconds(60)))
+            return nullptr;
         return shownPrintDialog();
     }
 
+    // Chooses "Print to File (PDF)" with `pdf` as its file and confirms.
+    static void printToPdf(QPrintDialog* dialog, const QString& pdf) {
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        auto* fileName = dialog->findChild<QLineEdit*>("filename");
+        ASSERT_NE(printers, nullptr);
+        ASSERT_NE(fileName, nullptr);
+        printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)" comes last
+        fileName->setText(pdf);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }
+
     void expectReadyAgain() {
-        ASSERT_TRUE(waitUntil([&] { return !options->isBusy(); })) << "the panel waits for ever";
+        ASSERT_TRUE(waitUntil([&] { return !options->isBusy(); }, std::chrono::seconds(60)))
+            << "the panel waits for ever";
         EXPECT_EQ(options->printButton()->label(), "Print");
         EXPECT_TRUE(options->printButton()->hasAction());
         EXPECT_TRUE(options->cancelButton()->isEnabled());
@@ -85,20 +101,24 @@ TEST_F(PrintDialogTest, PrintingToAPdfFileWritesThePageAndThePanelIsReadyAgain) 
     if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "pdfinfo is missing";
     QPrintDialog* dialog = pressPrint();
     ASSERT_NE(dialog, nullptr);
-    auto* printers = dialog->findChild<QComboBox*>("printers");
-    auto* fileName = dialog->findChild<QLineEdit*>("filename");
-    ASSERT_NE(printers, nullptr);
-    ASSERT_NE(fileName, nullptr);
-    printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)" comes last
     const QString pdf = output.filePath("page.pdf");
-    fileName->setText(pdf);
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    printToPdf(dialog, pdf);
 
     expectReadyAgain();
     EXPECT_EQ(shownPrintDialog(), nullptr);
     EXPECT_EQ(pdfPageCount(pdf), 1);
+}
+
+TEST_F(PrintDialogTest, APictureTooLargeForOneSheetPrintsTheMapAndEveryPart) {
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "pdfinfo is missing";
+    QPrintDialog* dialog = pressPrint(testing::balloonSizedPicture());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(testing::plain(options->sheetsText()->text()), "Prints on 10 pages");
+    const QString pdf = output.filePath("balloon.pdf");
+    printToPdf(dialog, pdf);
+
+    expectReadyAgain();
+    EXPECT_EQ(pdfPageCount(pdf), 10);
 }
 
 TEST_F(PrintDialogTest, CancellingTheDialogPrintsNothingAndThePanelIsReadyAgain) {

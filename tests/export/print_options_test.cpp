@@ -100,6 +100,7 @@ TEST_F(PrintOptionsTest, AFinishedPictureOffersThreeModesAnUnfinishedOneTwo) {
         ASSERT_TRUE(waitUntil([&] { return pageShown(*options); }));
         EXPECT_EQ(options->preview()->page(), pageOf(PicturePrintMode::numbered, c.finished));
         EXPECT_EQ(options->preview()->accessibleName(), "Single page print preview");
+        EXPECT_EQ(options->sheetsText()->text(), "Fits on one page");
         EXPECT_EQ(options->printButton()->label(), "Print");
         EXPECT_FALSE(options->printButton()->isSecondary());
         QTest::mouseClick(options->cancelButton(), Qt::LeftButton);
@@ -148,6 +149,36 @@ TEST_F(PrintOptionsTest, PrintingSendsTheChosenPageUnderItsModesNameAndThePanels
               (QVariantList{double(corner.x()), double(corner.y()), double(options->width()),
                             double(options->height())}));
     EXPECT_FALSE(ModalOverlay::of(options)->isDismissing()) << "the panel stays open";
+    EXPECT_FALSE(options->error());
+}
+
+TEST_F(PrintOptionsTest, APictureTooLargeForOneSheetSaysHowManyAndSendsEverySheet) {
+    auto options =
+        std::make_unique<PrintOptions>(*container, frames, testing::balloonSizedPicture(), "balloon-13", true,
+                                       renderPrintablePage, PrintOptionsStyle{}, &host);
+    options->resize(600, 900);
+    options->show();
+    const auto fitsText = [&] { return testing::plain(options->sheetsText()->text()); };
+    EXPECT_EQ(fitsText(), "Prints on 10 pages");
+    options->choose(PicturePrintMode::colour);
+    EXPECT_EQ(fitsText(), "Fits on one page") << "the finished artwork is not cut up";
+    options->choose(PicturePrintMode::empty);
+    EXPECT_EQ(fitsText(), "Prints on 10 pages");
+
+    ASSERT_TRUE(waitUntil([&] { return pageShown(*options); }));
+    QTest::mouseClick(options->printButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !options->isBusy(); }, std::chrono::seconds(60)));
+    ASSERT_EQ(desktop.calls.size(), 1u);
+    const QVariantMap& arguments = desktop.calls[0].arguments;
+    EXPECT_EQ(arguments["filename"].toString(), "Tinterra-balloon-13-empty.png");
+    const QVariantList sheets = arguments["sheets"].toList();
+    ASSERT_EQ(sheets.size(), 10);
+    EXPECT_EQ(sheets[0].toByteArray(), arguments["bytes"].toByteArray())
+        << "the page with its map comes first";
+    EXPECT_EQ(QImage::fromData(sheets[0].toByteArray(), "PNG"), options->preview()->page());
+    for (int i = 1; i < sheets.size(); ++i)
+        EXPECT_EQ(QImage::fromData(sheets[i].toByteArray(), "PNG").size(), QSize(2173, 3000))
+            << "sheet " << i + 1;
     EXPECT_FALSE(options->error());
 }
 

@@ -23,7 +23,7 @@ QString textOf(const MessageCatalog& catalog, const char* key) {
 
 TEST(EnglishCatalog, HoldsEveryEntryOnce) {
     const MessageCatalog& english = englishCatalog();
-    EXPECT_EQ(english.size(), 411u);
+    EXPECT_EQ(english.size(), 412u);
     EXPECT_EQ(countWithPrefix(english, "tag."), 131);
     EXPECT_EQ(countWithPrefix(english, "picture."), 142);
     EXPECT_EQ(english.entries().front().key, "complete_screen.complete");
@@ -77,13 +77,14 @@ TEST(EnglishCatalog, GivesTextsAndDescriptionsByKind) {
     }
 }
 
-TEST(EnglishCatalog, HasFourPluralMessages) {
+TEST(EnglishCatalog, HasFivePluralMessages) {
     std::vector<std::string> plural;
     for (const MessageEntry& entry : englishCatalog().entries()) {
         if (std::holds_alternative<PluralForms>(entry.text)) plural.push_back(entry.key);
     }
-    EXPECT_EQ(plural, (std::vector<std::string>{"create_screen.colour_count", "common.painted_today",
-                                                "common.stars_a11y", "common.colours"}));
+    EXPECT_EQ(plural,
+              (std::vector<std::string>{"create_screen.colour_count", "picture_print.prints_on_pages",
+                                        "common.painted_today", "common.stars_a11y", "common.colours"}));
     for (const char* key : {"common.colours", "create_screen.colour_count"}) {
         const auto& colours = std::get<PluralForms>(englishCatalog().find(key)->text);
         EXPECT_EQ(colours, (PluralForms{{"one", "{count} colour"}, {"other", "{count} colours"}})) << key;
@@ -148,7 +149,7 @@ TEST(Placeholders, FindsNamesBetweenBraces) {
 TEST(CatalogTemplate, IsAValidCatalogueWhereEnglishPluralsSuffice) {
     const nlohmann::json map = test::englishTemplate();
     ASSERT_TRUE(map.is_object());
-    EXPECT_EQ(map.size(), 411u);
+    EXPECT_EQ(map.size(), 412u);
     EXPECT_EQ(map.begin().key(),
               "brand.home_wordmark");  // nlohmann::json sorts; the file keeps English order
     EXPECT_EQ(

@@ -207,6 +207,25 @@ TEST_F(ImageActions, NamesThatAreNoPlainPictureNameAndBytesThatAreNoImageAreRefu
     EXPECT_TRUE(folderEntries().isEmpty());
 }
 
+TEST_F(ImageActions, PrintRefusesSheetsThatAreNoImagesBeforeAnyDialogOpens) {
+    const QByteArray png = pngOf(sampleImage());
+    struct Case {
+        const char* name;
+        QVariant sheets;
+        QString code;
+    };
+    for (const Case& c :
+         {Case{"a sheet that is no PNG", QVariantList{png, QByteArray("not a png")}, "invalid_image"},
+          Case{"a first sheet that is no PNG", QVariantList{QByteArray("x"), png}, "invalid_image"},
+          Case{"a sheet that is no bytes", QVariantList{png, 7}, "invalid_arguments"},
+          Case{"no sheets at all", QVariantList{}, "invalid_arguments"}}) {
+        SCOPED_TRACE(c.name);
+        QVariantMap arguments{{"bytes", png}, {"title", "Cat"}, {"filename", "Tinterra-cat-02-empty.png"}};
+        arguments.insert("sheets", c.sheets);
+        EXPECT_EQ(failureOf("printImage", arguments), c.code);
+    }
+}
+
 using Clipboard = ImageActions;
 
 TEST_F(Clipboard, ShareLeavesTheImageOnTheClipboardAsImageAndAsPng) {
@@ -250,6 +269,41 @@ QRect inkBox(const QImage& image) {
         }
     }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+TEST(PrintToPdf, EverySheetComesOutOnAPageOfItsOwnInOrder) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "pdftoppm is missing";
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/sheets.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    // Each sheet grey in its own shade, so the order shows on paper.
+    QList<QByteArray> sheets;
+    const int shades[] = {40, 110, 180};
+    for (const int shade : shades) {
+        QImage sheet(300, 420, QImage::Format_RGB32);
+        sheet.fill(QColor(shade, shade, shade));
+        sheets.append(pngOf(sheet));
+    }
+    ASSERT_TRUE(native::printSheets(printer, sheets));
+
+    QProcess raster;
+    raster.start("pdftoppm", {"-r", "10", "-png", pdf, dir.path() + "/sheet"});
+    ASSERT_TRUE(raster.waitForFinished(30000));
+    const QStringList pages = QDir(dir.path()).entryList({"sheet*.png"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pages.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QImage page(dir.path() + "/" + pages[i]);
+        EXPECT_NEAR(qGray(page.pixel(page.width() / 2, page.height() / 2)), shades[i], 3) << "page " << i + 1;
+    }
+
+    QPrinter second(QPrinter::HighResolution);
+    second.setOutputFormat(QPrinter::PdfFormat);
+    second.setOutputFileName(dir.path() + "/broken.pdf");
+    EXPECT_FALSE(native::printSheets(second, {sheets[0], QByteArray("not a png")}));
+    EXPECT_FALSE(native::printSheets(second, {}));
 }
 
 TEST(PrintToPdf, TheNumberedPageOfAShippedPictureComesOutWholeCentredAndLikeThePreview) {
