@@ -80,9 +80,20 @@ void WrappedText::draw(QPainter& painter, QPointF topLeft) const {
                                                     Qt::ElideRight, width);
         }
         const QRectF lineBox(topLeft.x(), topLeft.y() + elidedTop, width, QFontMetricsF(font).lineSpacing());
-        painter.drawText(lineBox, static_cast<int>(alignment | Qt::AlignTop) | Qt::TextSingleLine, *elided);
+        painter.drawText(lineBox,
+                         static_cast<int>(alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
+                         *elided);
     }
     painter.restore();
+}
+
+qreal shapedLineHeight(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    const qreal shaped = line.isValid() ? line.height() : 0;
+    layout.endLayout();
+    return std::max(shaped, QFontMetricsF(font).lineSpacing());
 }
 
 qreal wrappedTextHeight(const QString& text, const QFont& font, qreal width, int maxLines) {

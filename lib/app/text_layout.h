@@ -41,6 +41,10 @@ private:
     qreal linesHeight = 0;
 };
 
+// The height of `text` on one line as shaped: the font's line spacing, or more where a fallback
+// font (Arabic, Devanagari) needs it.
+qreal shapedLineHeight(const QString& text, const QFont& font);
+
 // The height that `text` takes when wrapped to `width`, at most `maxLines` lines.
 qreal wrappedTextHeight(const QString& text, const QFont& font, qreal width, int maxLines);
 

@@ -98,7 +98,9 @@ struct ToolsColumnStyle {
     int width = 78;
     int toolSize = 46;
     int gap = 14;
-    int padding = 8;  // above the first and below the last tool
+    int leastGap = 3;  // what the gap shrinks to in a short window before the labels go
+    int padding = 8;   // above the first and below the last tool, never more than the gap
+    QColor scrollSign = theme::colours::mutedText;
     QColor fillAccent = theme::colours::teal;
     QColor eraserAccent = theme::colours::violet;
     QColor sparkleAccent = theme::colours::yellow;

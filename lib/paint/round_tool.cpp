@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/build_theme.h"
+#include "app/text_layout.h"
 #include "controls/soft_shadow.h"
 
 namespace tinterra {
@@ -254,20 +255,33 @@ QStringList RoundTool::labelLines() const {
     return lines;
 }
 
-double RoundTool::labelHeight() const {
-    if (lines.isEmpty()) return 0;
-    return look.labelGap +
-           QFontMetricsF(fontFor(look.label)).lineSpacing() * static_cast<double>(lines.size());
+// Each line as tall as its shaped text, so a script drawn from a taller fallback font keeps its
+// marks below the line.
+double RoundTool::linesHeight(const QStringList& shown) const {
+    if (shown.isEmpty()) return 0;
+    const QFont font = fontFor(look.label);
+    double height = look.labelGap;
+    for (const QString& line : shown) height += shapedLineHeight(line, font);
+    return height;
 }
 
 QSize RoundTool::sizeHint() const {
+    return {size, heightWith(showsLabel)};
+}
+
+int RoundTool::heightWith(bool label) const {
+    if (!label) return size;
     const QStringList shown =
         lines.isEmpty() ? toolLabelLines(labelText, fontFor(look.label), size * 2.0, look.labelMaxLines)
                         : lines;
-    const double text = shown.isEmpty() ? 0
-                                        : look.labelGap + QFontMetricsF(fontFor(look.label)).lineSpacing() *
-                                                              static_cast<double>(shown.size());
-    return {size, size + static_cast<int>(std::ceil(text))};
+    return size + static_cast<int>(std::ceil(linesHeight(shown)));
+}
+
+void RoundTool::setLabelShown(bool shown) {
+    if (shown == showsLabel) return;
+    showsLabel = shown;
+    updateGeometry();
+    update();
 }
 
 QRectF RoundTool::circleBox() const {
@@ -304,16 +318,15 @@ void RoundTool::paintEvent(QPaintEvent*) {
 
     if (badge) paintBadge(painter, circle);
 
-    if (!lines.isEmpty()) {
+    if (showsLabel && !lines.isEmpty()) {
         const QFont font = fontFor(look.label);
-        const QFontMetricsF metrics(font);
         painter.setFont(font);
         painter.setPen(labelColour());
         double y = circle.bottom() + look.labelGap;
         for (const QString& line : lines) {
-            painter.drawText(QRectF(0, y, width(), metrics.lineSpacing()), Qt::AlignHCenter | Qt::AlignTop,
-                             line);
-            y += metrics.lineSpacing();
+            const double height = shapedLineHeight(line, font);
+            painter.drawText(QRectF(0, y, width(), height), Qt::AlignHCenter | Qt::AlignTop, line);
+            y += height;
         }
     }
 }

@@ -57,6 +57,12 @@ public:
     QColor labelColour() const;
     QColor badgeColour() const;
     QStringList labelLines() const;
+    // Whether the label shows under the circle; a hidden one stays the tooltip and the
+    // accessible name, and the tool is only as tall as its circle.
+    void setLabelShown(bool shown);
+    bool labelShown() const { return showsLabel; }
+    // The tool's height with or without its label.
+    int heightWith(bool label) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -71,7 +77,7 @@ private:
     void animateLook();
     void tick();
     void updateGlow();
-    double labelHeight() const;
+    double linesHeight(const QStringList& shown) const;
     QRectF circleBox() const;
     void paintBadge(QPainter& painter, const QRectF& circle) const;
 
@@ -85,6 +91,7 @@ private:
     std::optional<QString> badge;
     QString labelText;
     QStringList lines;
+    bool showsLabel = true;
     AnimatedValue activeness;   // 0 idle .. 1 active
     AnimatedValue enabledness;  // 0 disabled .. 1 enabled
     std::optional<std::int64_t> pressStartMicros;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <optional>
 
 #include "app/localizations_provider.h"
 #include "game/paint_controller.h"
@@ -41,7 +42,8 @@ ToolsColumn::ToolsColumn(StateContainer& stateContainer, FrameSource& frames,
       controller(paintController),
       look(std::move(style)),
       mirroredTool(paintController.tool()),
-      mirroredBuckets(paintController.bucketsLeft()) {
+      mirroredBuckets(paintController.bucketsLeft()),
+      shownGap(look.gap) {
     setObjectName(QStringLiteral("right-paint-toolbar"));
     setFixedWidth(look.width);
     for (std::size_t index = 0; index < tools.size(); ++index) {
@@ -107,9 +109,30 @@ void ToolsColumn::applyTexts() {
 }
 
 int ToolsColumn::contentHeight() const {
-    int height = 2 * look.padding + look.gap * (count - 1);
-    for (const RoundTool* each : tools) height += each->sizeHint().height();
+    return contentHeight(shownGap, showsLabels);
+}
+
+int ToolsColumn::paddingFor(int gap) const {
+    return std::min(look.padding, gap);
+}
+
+int ToolsColumn::contentHeight(int gap, bool labels) const {
+    int height = 2 * paddingFor(gap) + gap * (count - 1);
+    for (const RoundTool* each : tools) height += each->heightWith(labels);
     return height;
+}
+
+// The widest gap, with labels if at all possible, that lets all eight tools stand in the height.
+void ToolsColumn::fitToHeight() {
+    const auto widestGap = [this](bool labels) -> std::optional<int> {
+        for (int gap = look.gap; gap >= look.leastGap; --gap)
+            if (contentHeight(gap, labels) <= height()) return gap;
+        return std::nullopt;
+    };
+    const std::optional<int> withLabels = widestGap(true);
+    showsLabels = withLabels.has_value();
+    shownGap = withLabels ? *withLabels : widestGap(false).value_or(look.leastGap);
+    for (RoundTool* each : tools) each->setLabelShown(showsLabels);
 }
 
 double ToolsColumn::maxScrollOffset() const {
@@ -117,18 +140,19 @@ double ToolsColumn::maxScrollOffset() const {
 }
 
 void ToolsColumn::layOut() {
+    fitToHeight();
     offset = std::clamp(offset, 0.0, maxScrollOffset());
-    int y = look.padding - static_cast<int>(offset);
+    int y = paddingFor(shownGap) - static_cast<int>(offset);
     for (RoundTool* each : tools) {
         const int toolHeight = each->sizeHint().height();
         each->setGeometry(0, y, look.width, toolHeight);
-        y += toolHeight + look.gap;
+        y += toolHeight + shownGap;
     }
     update();
 }
 
 QSize ToolsColumn::sizeHint() const {
-    return {look.width, contentHeight()};
+    return {look.width, contentHeight(look.gap, true)};
 }
 
 QSize ToolsColumn::minimumSizeHint() const {
@@ -151,6 +175,17 @@ void ToolsColumn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     for (const RoundTool* each : tools) paintRoundToolGlow(painter, *each);
+    // A small arrow at each edge past which more tools wait.
+    const auto arrow = [&](double tipY, double direction) {
+        const double centre = width() / 2.0;
+        const QPointF points[] = {
+            {centre - 7, tipY - 6 * direction}, {centre + 7, tipY - 6 * direction}, {centre, tipY}};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(look.scrollSign);
+        painter.drawPolygon(points, 3);
+    };
+    if (offset > 0) arrow(1, -1);
+    if (offset < maxScrollOffset()) arrow(height() - 1, 1);
 }
 
 }  // namespace tinterra

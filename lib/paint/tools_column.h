@@ -16,8 +16,9 @@ class StateContainer;
 
 // The column of round tools at the right edge of the painting, top to bottom: find, brush,
 // bucket (with its charges as a badge, disabled at none), eraser, sparkle, numbers, fit, print.
-// Brush, bucket and eraser follow the controller's tool; sparkle and numbers the settings. It
-// scrolls when the window is too short for all eight.
+// Brush, bucket and eraser follow the controller's tool; sparkle and numbers the settings. In a
+// short window the gaps narrow, then the labels go (they stay the tooltips and accessible
+// names); when even that is too tall, it scrolls and shows an arrow at the edge with more.
 class ToolsColumn : public QWidget {
     Q_OBJECT
 
@@ -30,6 +31,8 @@ public:
 
     RoundTool* tool(Index index) const { return tools.at(static_cast<std::size_t>(index)); }
     double scrollOffset() const { return offset; }
+    int gap() const { return shownGap; }
+    bool labelsShown() const { return showsLabels; }
     double maxScrollOffset() const;
 
     QSize sizeHint() const override;
@@ -46,6 +49,9 @@ private:
     void applyTexts();
     void layOut();
     int contentHeight() const;
+    int contentHeight(int gap, bool labels) const;
+    int paddingFor(int gap) const;
+    void fitToHeight();
 
     StateContainer& container;
     PaintController& controller;
@@ -54,6 +60,8 @@ private:
     Tool mirroredTool;
     int mirroredBuckets;
     double offset = 0;
+    int shownGap;
+    bool showsLabels = true;
 };
 
 }  // namespace tinterra

@@ -1,4 +1,7 @@
 #include <QAccessible>
+#include <QApplication>
+#include <QPainter>
+#include <QWheelEvent>
 #include <filesystem>
 
 #include "app/app_fonts.h"
@@ -41,6 +44,39 @@ TEST_F(PaintFixture, TheToolsColumnHasEightLabelledTools) {
     EXPECT_EQ(plain(tools->tool(ToolsColumn::bucket)->accessibleName()), "Bucket, 3 remaining");
     EXPECT_EQ(tools->tool(ToolsColumn::brush)->accessibleName(), "Brush");
     EXPECT_EQ(tools->tool(ToolsColumn::bucket)->count(), QStringLiteral("3"));
+}
+
+// In a short window all eight tools stay in view: the gaps narrow, then the labels go; only a
+// window shorter still scrolls the column, and then it shows the way with an arrow.
+TEST_F(PaintFixture, TheToolsColumnStandsInTheWindowsHeight) {
+    struct Case {
+        int windowHeight;
+        bool labels;
+        bool scrolls;
+    };
+    open();
+    ToolsColumn* tools = body().toolsColumn();
+    for (const Case& c :
+         {Case{900, true, false}, Case{720, true, false}, Case{600, false, false}, Case{420, false, true}}) {
+        SCOPED_TRACE(c.windowHeight);
+        screen->resize(1280, c.windowHeight);
+        settleEvents();
+        EXPECT_EQ(tools->labelsShown(), c.labels);
+        EXPECT_EQ(tools->maxScrollOffset() > 0, c.scrolls);
+        EXPECT_GE(tools->gap(), ToolsColumnStyle{}.leastGap);
+        if (c.scrolls) continue;
+        for (int index = 0; index < ToolsColumn::count; ++index) {
+            const RoundTool* tool = tools->tool(static_cast<ToolsColumn::Index>(index));
+            EXPECT_TRUE(tools->rect().contains(tool->geometry())) << "tool " << index << " is out of view";
+            EXPECT_EQ(tool->height(), c.labels ? tool->heightWith(true) : tool->diameter());
+        }
+    }
+    // Scrolled to the end, the last tool is in view.
+    QWheelEvent down(QPointF(10, 10), tools->mapToGlobal(QPointF(10, 10)), {}, {0, -1200}, Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tools, &down);
+    EXPECT_DOUBLE_EQ(tools->scrollOffset(), tools->maxScrollOffset());
+    EXPECT_TRUE(tools->rect().contains(tools->tool(ToolsColumn::print)->geometry()));
 }
 
 TEST_F(PaintFixture, ToolsFollowTheControllerAndTheSettings) {
@@ -145,6 +181,52 @@ TEST(ToolLabels, WrapBetweenWordsAndElideWhatStillDoesNotFit) {
     const QStringList word = toolLabelLines(QStringLiteral("Supercalifragilistic"), font, width, 2);
     ASSERT_EQ(word.size(), 1);
     EXPECT_TRUE(word[0].endsWith(QChar(0x2026)));
+}
+
+// The lowest row with label ink (darker than the white background) in `image`, below `from`.
+int lowestInkRow(const QImage& image, int from) {
+    for (int y = image.height() - 1; y >= from; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200) return y;
+    return -1;
+}
+
+// A label's marks below the line (Arabic, Devanagari) stay whole: the tool is as tall as its
+// shaped text and draws all of it.
+TEST_F(PaintFixture, ToolLabelsKeepTheirWholeShapeInEveryScript) {
+    const std::filesystem::path assets =
+        std::filesystem::path(qEnvironmentVariable("TINTERRA_SOURCE_DIR").toStdString()) / "assets";
+    for (const char* language : {"en", "ar", "hi", "ur"}) {
+        SCOPED_TRACE(language);
+        loadFontsFor(language);
+        const QString label = loadGameLocalizations(language, assets).text("paint_screen.brush");
+        RoundToolStyle look;
+        look.label.colour = Qt::black;
+        RoundTool tool(frames, u'\ue3ae', 46, nullptr, look);
+        tool.setLabel(label);
+        tool.resize(ToolsColumnStyle{}.width, tool.sizeHint().height());
+        ASSERT_EQ(tool.labelLines().size(), 1);
+        QImage shot(tool.width(), tool.height(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        tool.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+
+        // The same text drawn with room to spare, from the same top.
+        const QFont font = fontFor(look.label);
+        QImage free(tool.width(), tool.height() + 60, QImage::Format_RGB32);
+        free.fill(Qt::white);
+        QPainter painter(&free);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const int top = 46 + static_cast<int>(look.labelGap);
+        painter.drawText(QRectF(0, top, tool.width(), 200), Qt::AlignHCenter | Qt::AlignTop, label);
+        painter.end();
+
+        const int wanted = lowestInkRow(free, top);
+        ASSERT_GT(wanted, top);
+        EXPECT_EQ(lowestInkRow(shot, top), wanted) << "the label is cut at the bottom";
+        EXPECT_LT(wanted, tool.height()) << "the tool is shorter than its label";
+    }
+    loadFontsFor("en");
 }
 
 // ---- the top bar ----
