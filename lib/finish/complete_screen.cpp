@@ -177,18 +177,18 @@ void CompleteScreen::build() {
     auto* buttonsLayout = new QVBoxLayout(buttons);
     buttonsLayout->setContentsMargins(0, 0, 0, 0);
     buttonsLayout->setSpacing(0);
-    // Save and share side by side, print below; they wait for the picture to load.
+    // Save, share and print side by side, so that the next step stays in view in a short window;
+    // they wait for the picture to load.
     const QString id = pictureId;
     auto* keepRow = new QHBoxLayout;
     keepRow->setSpacing(10);
     saveButton = new PictureExportButton(container, frames, nullptr, id, false);
     shareButton = new PictureExportButton(container, frames, nullptr, id, true);
+    printButton = new PicturePrintButton(container, frames, nullptr, id);
     keepRow->addWidget(saveButton, 1);
     keepRow->addWidget(shareButton, 1);
+    keepRow->addWidget(printButton, 1);
     buttonsLayout->addLayout(keepRow);
-    buttonsLayout->addSpacing(10);
-    printButton = new PicturePrintButton(container, frames, nullptr, id);
-    buttonsLayout->addWidget(printButton);
     buttonsLayout->addSpacing(10);
     nextPicture = new BigButton(QString(), {}, forwardIcon);
     buttonsLayout->addWidget(nextPicture);
@@ -201,6 +201,7 @@ void CompleteScreen::build() {
     layout->addSpacing(8);  // no bottom inset on the desktop
     layout->addStretch(1);
     scroller->setContent(page);
+    content = page;
 
     effectsLayer = new EffectsLayer(*fx, this);
     placeLayers();
@@ -263,7 +264,21 @@ void CompleteScreen::applyPicture() {
         if (const PictureMeta* meta = catalogue.value()->find(pictureId.toStdString());
             meta && meta->height > 0)
             aspect = static_cast<double>(meta->width) / static_cast<double>(meta->height);
-    box->setShape(complete::pictureBoxHeight(height() > 0 ? height() : theme::metrics::windowHeight), aspect);
+    pictureAspect = aspect;
+    fitPictureBox();
+}
+
+// The picture takes its share of the height but gives way, down to its least, so that the
+// buttons below it are in view without scrolling.
+void CompleteScreen::fitPictureBox() {
+    const int screen = height() > 0 ? height() : theme::metrics::windowHeight;
+    const int wanted = complete::pictureBoxHeight(screen);
+    box->setShape(wanted, pictureAspect);
+    const int contentWidth = scroller->width() > 0 ? scroller->width() : theme::metrics::windowWidth;
+    const int forWidth = content->heightForWidth(contentWidth);
+    const int whole = forWidth >= 0 ? forWidth : content->sizeHint().height();
+    const int others = whole - (box->isHidden() ? 0 : wanted);
+    box->setShape(std::clamp(screen - others, theme::finish::boxMin, wanted), pictureAspect);
 }
 
 void CompleteScreen::applyTexts() {
@@ -304,6 +319,7 @@ void CompleteScreen::applyTexts() {
     back->setText(messages.text("complete_screen.back_to_library"));
     back->setAccessibleName(back->text());
     back->updateGeometry();
+    fitPictureBox();
 }
 
 void CompleteScreen::next() {
@@ -326,7 +342,7 @@ void CompleteScreen::next() {
 void CompleteScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeLayers();
-    applyPicture();
+    fitPictureBox();
 }
 
 void CompleteScreen::placeLayers() {

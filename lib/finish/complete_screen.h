@@ -75,6 +75,7 @@ private:
     void onTick(std::chrono::microseconds elapsed);
     void applyTimeline();
     void applyPicture();
+    void fitPictureBox();
     void applyTexts();
     void placeLayers();
 
@@ -91,6 +92,8 @@ private:
     int buzzed = 0;
 
     ScrollView* scroller = nullptr;
+    QWidget* content = nullptr;
+    double pictureAspect = 1;
     QWidget* effectsLayer = nullptr;
     AppearBox* titleBox = nullptr;
     TextBlock* titleText = nullptr;

@@ -188,6 +188,48 @@ TEST_F(CompleteScreenTest, EscapeGoesBackToTheLibraryFromTheScreenOrAButton) {
     }
 }
 
+// Every action is in view without scrolling in the default window and in a wide short one, also
+// with the daily note; the picture gives way for them, never below its least height.
+TEST_F(CompleteScreenTest, EveryActionIsInViewWithoutScrolling) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        bool daily;
+    };
+    for (const Case& c : {Case{"1280 x 720", 1280, 720, false}, Case{"1280 x 720, daily", 1280, 720, true},
+                          Case{"800 x 680", 800, 680, true}, Case{"1280 x 1000", 1280, 1000, true}}) {
+        SCOPED_TRACE(c.name);
+        screen.reset();
+        container.reset();
+        makeContainer();
+        const PictureMeta meta = picture(2);
+        const PictureMeta other = picture(3);
+        container.reset();
+        makeContainer({dailyPictureProvider.overrideWithValue(c.daily ? meta : other)});
+        finish(meta.id, 3, 0, c.daily);
+        CompleteScreen& complete = open(meta.id, c.height);
+        complete.resize(c.width, c.height);
+        runTimeline();
+        settleEvents();
+        ASSERT_EQ(complete.dailyNote()->isVisibleTo(&complete), c.daily);
+        const QRect screenBox = complete.rect();
+        for (QWidget* action : std::initializer_list<QWidget*>{complete.saveAction(), complete.shareAction(),
+                                                               complete.printAction(), complete.nextButton(),
+                                                               complete.backButton()}) {
+            const QRect box(action->mapTo(&complete, QPoint(0, 0)), action->size());
+            EXPECT_TRUE(screenBox.contains(box))
+                << action->metaObject()->className() << " at " << box.top() << ".." << box.bottom();
+        }
+        const int boxHeight = complete.pictureBox()->height();
+        EXPECT_GE(boxHeight, theme::finish::boxMin);
+        EXPECT_LE(boxHeight, complete::pictureBoxHeight(c.height));
+        if (c.height == 1000) {
+            EXPECT_EQ(boxHeight, complete::pictureBoxHeight(1000)) << "room enough: no giving way";
+        }
+    }
+}
+
 TEST_F(CompleteScreenTest, NextPictureReplaysAFinishedPickOnlyWhenEverythingIsFinished) {
     makeContainer();
     const std::vector<PictureMeta> all = catalogue()->activePictures();
