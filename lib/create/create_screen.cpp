@@ -14,6 +14,7 @@
 #include "create/picture_preview.h"
 #include "create/size_chips.h"
 #include "creations/creations.h"
+#include "photo/picture_text.h"
 #include "platform/owner_guard.h"
 #include "platform/state_container.h"
 
@@ -225,7 +226,8 @@ void CreateScreen::create() {
     problemKey.clear();
     refresh();
     pixfmt::PixPicture made = photos->current()->picture;
-    made.title = container.read(localizationsProvider).text("create_screen.my_picture").toStdString();
+    // Stored in English and shown in the player's language of the day wherever it appears.
+    made.title = photo::kFallbackTitle;
     runGuarded(this, [made](QPointer<CreateScreen> self) -> GuardedTask {
         try {
             auto keeping = keepCreation(self->container, made);

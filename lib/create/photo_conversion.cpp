@@ -2,6 +2,7 @@
 
 #include <QThreadPool>
 
+#include "photo/picture_text.h"
 #include "platform/on_worker.h"
 #include "platform/owner_guard.h"
 
@@ -18,7 +19,7 @@ PhotoWork photoWork() {
         [](const QString& path) { return PreparedPhoto(readPhoto(path)); },
         // The id and title are placeholders: keeping the picture gives it its own.
         [](const PreparedPhoto& photo, PhotoChoice choice) {
-            return pictureFromPhoto(photo, choice, "my-picture", "My picture");
+            return pictureFromPhoto(photo, choice, "my-picture", photo::kFallbackTitle);
         },
     };
 }

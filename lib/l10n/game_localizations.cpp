@@ -274,7 +274,12 @@ QString GameLocalizations::date(const QDate& day) const {
 
 QString GameLocalizations::picture(std::string_view id, const QString& fallbackTitle) const {
     const std::string key = "picture." + std::string(id);
-    return englishCatalog().contains(key) ? text(key) : fallbackTitle;
+    if (englishCatalog().contains(key)) return text(key);
+    // A picture made from a photo keeps the default title in English and shows it in the
+    // player's language of the day.
+    static const QString madeTitle = std::get<QString>(englishCatalog().find(kMadePictureTitleKey)->text);
+    if (fallbackTitle == madeTitle) return text(kMadePictureTitleKey);
+    return fallbackTitle;
 }
 
 QString GameLocalizations::tagLabel(std::string_view tagName) const {

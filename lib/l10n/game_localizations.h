@@ -12,6 +12,10 @@
 
 namespace tinterra {
 
+// The message of the default title of a picture made from a photo; pictures store its English
+// text.
+inline constexpr const char* kMadePictureTitleKey = "create_screen.my_picture";
+
 // The messages and formats of one loaded language. Immutable; copies share their data.
 class GameLocalizations {
 public:
@@ -37,7 +41,8 @@ public:
     QString size(int width, int height) const;
     QString date(const QDate& day) const;  // weekday, day, month name and year in the locale's order
 
-    // The built-in title of a picture, or `fallbackTitle` for pictures without one.
+    // The built-in title of a picture, or `fallbackTitle` for pictures without one; the default
+    // title of a picture made from a photo ("My picture", as stored) in this language.
     QString picture(std::string_view id, const QString& fallbackTitle) const;
     // The label of a content tag, or the tag itself for tags without one.
     QString tagLabel(std::string_view tagName) const;

@@ -5,6 +5,7 @@
 #include "l10n/bidi_isolation.h"
 #include "l10n/english_catalog.h"
 #include "l10n/localizations_loader.h"
+#include "photo/picture_text.h"
 #include "qstring_print.h"
 
 namespace tinterra {
@@ -206,6 +207,17 @@ TEST(GameLocalizationsLabels, UseBuiltInTitlesAndTagsOnly) {
     EXPECT_EQ(es.picture("cat-02", "Sleepy Cat"), "Gato dormido");
     EXPECT_EQ(es.tagLabel("cat"), "gato");
     EXPECT_EQ(es.tagLabel("bird"), "bird");
+}
+
+// A picture made from a photo stores the default title in English; each language shows its own.
+TEST(GameLocalizationsLabels, ShowTheDefaultTitleOfAMadePictureInTheirLanguage) {
+    EXPECT_EQ(GameLocalizations::english().picture("my-20261217-abc", photo::kFallbackTitle), "My picture");
+    const auto catalog = std::make_shared<MessageCatalog>(
+        std::vector<MessageEntry>{{kMadePictureTitleKey, QString("Mein Bild"), ""}});
+    const GameLocalizations de("de", catalog);
+    EXPECT_EQ(de.picture("my-20261217-abc", photo::kFallbackTitle), "Mein Bild");
+    EXPECT_EQ(de.picture("my-20261217-abc", "Oma im Garten"), "Oma im Garten") << "a title of its own stays";
+    EXPECT_EQ(de.picture("my-20261217-abc", "My picture, again"), "My picture, again");
 }
 
 TEST(GameLocalizationsLabels, ReadRightToLeftForArabicHebrewPersianUrdu) {
