@@ -477,6 +477,7 @@ inline constexpr int dailyTop = 16;
 inline constexpr int dailyGap = 14;
 inline constexpr int dailyCardPadding = 16;
 inline constexpr int dailyThumbMax = 360;
+inline constexpr int dailyThumbLeast = 160;  // what the thumbnail gives way to in a short window
 inline constexpr int dailyStars = 24;
 inline constexpr int dailyStatIcon = 30;
 inline constexpr TextStyle dailyStatValue{24, 800};

@@ -21,7 +21,7 @@ namespace tinterra {
 using namespace theme::finish;
 
 DailyCard::DailyCard(StateContainer& state, FrameSource& frames, QWidget* parent)
-    : QAbstractButton(parent), container(state) {
+    : QAbstractButton(parent), container(state), thumbnailLimit(dailyThumbMax) {
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (openCard) openCard();
@@ -96,7 +96,24 @@ void DailyCard::present(const PictureMeta& meta, const DailyState& state, int la
 
 void DailyCard::resizeEvent(QResizeEvent* event) {
     QAbstractButton::resizeEvent(event);
-    const int side = std::min(width() - 2 * dailyCardPadding, dailyThumbMax);
+    sizeThumbnail();
+}
+
+void DailyCard::setThumbnailLimit(int limit) {
+    thumbnailLimit = limit;
+    sizeThumbnail();
+}
+
+int DailyCard::thumbnailSide() const {
+    return frame->width();
+}
+
+int DailyCard::widestThumbnailSide() const {
+    return std::max(0, std::min(width() - 2 * dailyCardPadding, dailyThumbMax));
+}
+
+void DailyCard::sizeThumbnail() {
+    const int side = std::min(widestThumbnailSide(), thumbnailLimit);
     if (frame->width() != side) frame->setFixedSize(side, side);
 }
 

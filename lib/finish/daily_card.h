@@ -38,6 +38,12 @@ public:
     BigButton* button() const { return action; }
     bool buttonShowsReplay() const { return action == againButton; }
 
+    // The thumbnail's side: as wide as the card allows up to its most, and never above `limit`,
+    // which a short window sets so that the button stays in view.
+    void setThumbnailLimit(int limit);
+    int thumbnailSide() const;
+    int widestThumbnailSide() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -45,6 +51,7 @@ protected:
 
 private:
     void placeBonus();
+    void sizeThumbnail();
 
     StateContainer& container;
     QWidget* frame = nullptr;
@@ -57,6 +64,7 @@ private:
     BigButton* againButton = nullptr;
     BigButton* action = nullptr;  // the one shown
     std::function<void()> openCard;
+    int thumbnailLimit;
 };
 
 }  // namespace tinterra

@@ -1,6 +1,7 @@
 #include "finish/daily_screen.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/localizations_provider.h"
@@ -11,6 +12,7 @@
 #include "app/text_block.h"
 #include "app/theme.h"
 #include "catalogue/daily_picture.h"
+#include "controls/big_button.h"
 #include "controls/load_problem.h"
 #include "finish/daily_card.h"
 #include "finish/stat_card.h"
@@ -70,6 +72,7 @@ void DailyScreen::build() {
         layout->addWidget(each);
     layout->addStretch(1);
     scroller->setContent(page);
+    content = page;
 }
 
 void DailyScreen::apply() {
@@ -112,6 +115,20 @@ void DailyScreen::apply() {
             : messages.text("daily_screen.finish_today_s_picture_to_earn_a_bonus_star_and_grow_your_"
                             "streak_missing_a_d"));
     showOnly(scroller);
+    QTimer::singleShot(0, this, &DailyScreen::fitCard);
+}
+
+// The thumbnail gives way, down to its least, so that the card's button is in view without
+// scrolling; it grows back when there is room. Heights are laid out by then.
+void DailyScreen::fitCard() {
+    if (!scroller || !dailyCard->isVisible()) return;
+    const BigButton* button = dailyCard->button();
+    const int buttonBottom = button->mapTo(content, QPoint(0, button->height())).y() + dailyCardPadding;
+    const int overflow = buttonBottom - scroller->height();
+    const int widest = dailyCard->widestThumbnailSide();
+    const int side =
+        std::clamp(dailyCard->thumbnailSide() - overflow, std::min(dailyThumbLeast, widest), widest);
+    if (side != dailyCard->thumbnailSide()) dailyCard->setThumbnailLimit(side);
 }
 
 void DailyScreen::openPicture(const std::string& id, bool replay) {
@@ -124,6 +141,7 @@ void DailyScreen::resizeEvent(QResizeEvent* event) {
     for (QWidget* each : std::initializer_list<QWidget*>{problem, scroller})
         if (each) each->setGeometry(rect());
     if (loading) loading->move(rect().center() - QPoint(loading->width() / 2, loading->height() / 2));
+    QTimer::singleShot(0, this, &DailyScreen::fitCard);
 }
 
 }  // namespace tinterra

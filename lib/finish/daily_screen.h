@@ -40,6 +40,7 @@ private:
     void build();
     void showOnly(QWidget* view);
     void openPicture(const std::string& id, bool replay);
+    void fitCard();
 
     StateContainer& container;
     Router& router;
@@ -47,6 +48,7 @@ private:
     ProgressSpinner* loading = nullptr;
     LoadProblem* problem = nullptr;
     ScrollView* scroller = nullptr;
+    QWidget* content = nullptr;
     TextBlock* date = nullptr;
     TextBlock* heading = nullptr;
     DailyCard* dailyCard = nullptr;

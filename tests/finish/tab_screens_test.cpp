@@ -18,6 +18,7 @@
 #include "finish/stat_card.h"
 #include "finish_fixture.h"
 #include "overlays/modal_overlay.h"
+#include "screens/scroll_view.h"
 
 namespace tinterra::testing {
 namespace {
@@ -129,6 +130,27 @@ TEST_F(DailyScreenTest, TheBonusPillMovesToTheLeftInRightToLeftLanguages) {
     tab.card()->present(
         daily, {}, 0, [] {}, [] {});
     EXPECT_LT(tab.card()->bonusPill()->x(), tab.card()->thumbnail()->width() / 2);
+}
+
+// The picture gives way in a short window so that the button is in view without scrolling, and
+// grows back when the window does.
+TEST_F(DailyScreenTest, TheButtonIsInViewWithoutScrolling) {
+    makeContainer();
+    DailyScreen& tab = open();
+    DailyCard* card = tab.card();
+    struct Case {
+        int height;
+        bool givesWay;
+    };
+    for (const Case& c : {Case{900, false}, Case{560, true}, Case{500, true}, Case{900, false}}) {
+        SCOPED_TRACE(c.height);
+        tab.resize(800, c.height);
+        settleEvents();
+        const QRect button(card->button()->mapTo(tab.list(), QPoint(0, 0)), card->button()->size());
+        EXPECT_TRUE(tab.list()->rect().contains(button)) << button.top() << ".." << button.bottom();
+        EXPECT_EQ(card->thumbnailSide() < card->widestThumbnailSide(), c.givesWay);
+        EXPECT_GE(card->thumbnailSide(), theme::finish::dailyThumbLeast);
+    }
 }
 
 class GalleryScreenTest : public FinishFixture {
