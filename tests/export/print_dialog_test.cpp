@@ -2,6 +2,8 @@
 // answered by hand, and the page that comes out of it.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -44,6 +46,16 @@ int pdfPageCount(const QString& pdf) {
     for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
         if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
     return -1;
+}
+
+// With TINTERRA_PRINT_SHOTS=DIR the printed PDFs stay there, to look at.
+void keepForALook(const QString& pdf) {
+    const QString folder = qEnvironmentVariable("TINTERRA_PRINT_SHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    const QString kept = folder + "/" + QFileInfo(pdf).fileName();
+    QFile::remove(kept);
+    QFile::copy(pdf, kept);
 }
 
 class PrintDialogTest : public ExportTest {
@@ -107,6 +119,7 @@ TEST_F(PrintDialogTest, PrintingToAPdfFileWritesThePageAndThePanelIsReadyAgain) 
     expectReadyAgain();
     EXPECT_EQ(shownPrintDialog(), nullptr);
     EXPECT_EQ(pdfPageCount(pdf), 1);
+    keepForALook(pdf);
 }
 
 TEST_F(PrintDialogTest, APictureTooLargeForOneSheetPrintsTheMapAndEveryPart) {
@@ -119,6 +132,7 @@ TEST_F(PrintDialogTest, APictureTooLargeForOneSheetPrintsTheMapAndEveryPart) {
 
     expectReadyAgain();
     EXPECT_EQ(pdfPageCount(pdf), 10);
+    keepForALook(pdf);
 }
 
 TEST_F(PrintDialogTest, CancellingTheDialogPrintsNothingAndThePanelIsReadyAgain) {
