@@ -202,6 +202,7 @@ void CompleteScreen::build() {
     layout->addStretch(1);
     scroller->setContent(page);
     content = page;
+    content->installEventFilter(this);
 
     effectsLayer = new EffectsLayer(*fx, this);
     placeLayers();
@@ -270,15 +271,25 @@ void CompleteScreen::applyPicture() {
 
 // The picture takes its share of the height but gives way, down to its least, so that the
 // buttons below it are in view without scrolling.
+// It is fitted again whenever the column's content changes height (a text, a note appearing).
 void CompleteScreen::fitPictureBox() {
     const int screen = height() > 0 ? height() : theme::metrics::windowHeight;
     const int wanted = complete::pictureBoxHeight(screen);
-    box->setShape(wanted, pictureAspect);
     const int contentWidth = scroller->width() > 0 ? scroller->width() : theme::metrics::windowWidth;
     const int forWidth = content->heightForWidth(contentWidth);
     const int whole = forWidth >= 0 ? forWidth : content->sizeHint().height();
-    const int others = whole - (box->isHidden() ? 0 : wanted);
-    box->setShape(std::clamp(screen - others, theme::finish::boxMin, wanted), pictureAspect);
+    const int others = whole - (box->isHidden() ? 0 : box->minimumHeight());
+    const int fitted = std::clamp(screen - others, theme::finish::boxMin, wanted);
+    // Only a change is applied: the box's new height asks for another layout, which comes back here.
+    if (fitted == box->minimumHeight() && fitted == box->maximumHeight() && shapedAspect == pictureAspect)
+        return;
+    shapedAspect = pictureAspect;
+    box->setShape(fitted, pictureAspect);
+}
+
+bool CompleteScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content && event->type() == QEvent::LayoutRequest) fitPictureBox();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CompleteScreen::applyTexts() {

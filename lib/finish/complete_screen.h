@@ -67,6 +67,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -94,6 +95,7 @@ private:
     ScrollView* scroller = nullptr;
     QWidget* content = nullptr;
     double pictureAspect = 1;
+    double shapedAspect = 0;  // the aspect the box was last given
     QWidget* effectsLayer = nullptr;
     AppearBox* titleBox = nullptr;
     TextBlock* titleText = nullptr;

@@ -2,9 +2,9 @@
 // answered by hand, and the page that comes out of it.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
