@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "native/new_file_move.h"
 #include "platform/method_channel.h"
 
 #ifdef Q_OS_UNIX
@@ -71,17 +72,17 @@ QString savePicture(const QString& directory, const QString& fileName, const QBy
         fail("write_failed", QStringLiteral("The picture could not be written"));
     }
 
-    // QFile::rename never replaces an existing file, so a name taken meanwhile moves on to the
-    // next number instead of being overwritten.
+    // The move never replaces what is there, a link included (even one that points nowhere), so
+    // a name taken, also meanwhile, moves on to the next number; nothing is written through a
+    // link or copied.
     for (int number = 1; number < 10000; ++number) {
         const QString target = directory + QLatin1Char('/') + numberedName(fileName, number);
-        if (QFileInfo::exists(target)) continue;
-        if (QFile::rename(temporaryPath, target)) {
-            if (QFileInfo(target).size() != png.size())
-                fail("write_failed", QStringLiteral("The picture is incomplete"));
-            return target;
-        }
-        if (!QFileInfo::exists(target)) break;  // not a clash: the folder refuses the rename
+        const NewFileMove move = moveToNewName(temporaryPath, target);
+        if (move == NewFileMove::taken) continue;
+        if (move == NewFileMove::failed) break;
+        if (QFileInfo(target).size() != png.size())
+            fail("write_failed", QStringLiteral("The picture is incomplete"));
+        return target;
     }
     QFile::remove(temporaryPath);
     fail("write_failed", QStringLiteral("The picture could not be put in place"));

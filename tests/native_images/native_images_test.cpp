@@ -151,6 +151,38 @@ TEST_F(ImageActions, ASecondAndThirdSaveOfOneNameAreNumberedAndNothingIsReplaced
     EXPECT_EQ(numbered.readAll(), second);
 }
 
+#ifdef Q_OS_UNIX
+// A link in the folder counts as taken, also one that points nowhere: the save never writes
+// through it, never replaces it and moves on to the next number.
+TEST_F(ImageActions, ALinkInThePicturesFolderIsNeverWrittenThrough) {
+    ASSERT_TRUE(QDir().mkpath(picturesFolder()));
+    const QString elsewhere = home.path() + "/elsewhere.png";
+    const QString existing = home.path() + "/existing.txt";
+    QFile keep(existing);
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("keep me");
+    keep.close();
+    ASSERT_TRUE(QFile::link(elsewhere, picturesFolder() + "/Tinterra-cat-02.png"));  // points nowhere
+    ASSERT_TRUE(QFile::link(existing, picturesFolder() + "/Tinterra-cat-02 (2).png"));
+    const QByteArray png = pngOf(sampleImage());
+
+    EXPECT_EQ(call("saveImage", saveArguments("Tinterra-cat-02.png", png)), QVariant("pictures"));
+
+    EXPECT_FALSE(QFileInfo::exists(elsewhere)) << "written through a dangling link";
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep me");
+    EXPECT_EQ(QFileInfo(picturesFolder() + "/Tinterra-cat-02.png").symLinkTarget(), elsewhere);
+    QFile saved(picturesFolder() + "/Tinterra-cat-02 (3).png");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QFileInfo(saved.fileName()).isSymLink());
+    EXPECT_EQ(saved.readAll(), png);
+    // Nothing else is left in the folder, links that point nowhere counted.
+    EXPECT_EQ(QDir(picturesFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
+              (QStringList{"Tinterra-cat-02 (2).png", "Tinterra-cat-02 (3).png", "Tinterra-cat-02.png"}));
+}
+#endif
+
 // Root writes anywhere; as root the save runs with the file-system rights of "nobody".
 class FileSystemRightsOfNobody {
 public:
