@@ -61,6 +61,8 @@ StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSo
       frames(frameSource),
       buildApp(std::move(appBuilder)),
       containerOverrides(std::move(overrides)) {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &StorageBootstrap::shutDown);
     using namespace theme;
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -84,9 +86,18 @@ StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSo
 // Whatever reads the container goes before it: the overlays the app opened over the window (a
 // sheet's content reads it, and may reach into the app), then the app.
 StorageBootstrap::~StorageBootstrap() {
+    shutDown();
+    delete scope;
+}
+
+// The screens go first (a painting saves as it leaves); then what they saved is written at once
+// and the save folder let go, before the program waits for any other work, so that a copy
+// started right after finds the folder free and the save whole.
+void StorageBootstrap::shutDown() {
     discardOverlaysOf(window());
     delete appRoot;
-    delete scope;
+    appRoot = nullptr;
+    if (scope) scope->read(appStorageProvider)->closeAtExit();
 }
 
 void StorageBootstrap::buildFailurePanel() {

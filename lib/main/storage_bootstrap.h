@@ -73,6 +73,7 @@ private:
     void buildFailurePanel();
     void retranslate();
     void handOver(std::shared_ptr<AppStorage> storage);
+    void shutDown();
     void showAlreadyOpen();
 
     void attempt(Opener opener);

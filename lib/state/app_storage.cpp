@@ -125,9 +125,18 @@ QCoro::Task<void> AppStorage::runWriteStep(std::shared_ptr<AppStorage> self, Com
     tail.complete();
 }
 
+void AppStorage::closeAtExit() {
+    if (isClosed) return;
+    isClosed = true;
+    const bool unsaved = revisionCount != savedRevisionCount;
+    backendStore->closeAtExit(QString::fromLatin1(saveKey),
+                              unsaved ? std::optional<QByteArray>(encode()) : std::nullopt);
+    savedRevisionCount = revisionCount;
+}
+
 QCoro::Task<void> AppStorage::writeStep() {
     const std::int64_t revisionAtStart = revisionCount;
-    if (revisionAtStart == savedRevisionCount) co_return;
+    if (revisionAtStart == savedRevisionCount || isClosed) co_return;
     const QString key = QString::fromLatin1(saveKey);
     const QByteArray bytes = encode();
     try {

@@ -61,6 +61,11 @@ public:
     void update(const std::string& name, const Json& map);
     // Completes once everything updated so far is written; a write failure reaches the caller.
     QCoro::Task<void> flush();
+    // The end of the program, with no event loop left to wait on: writes what is not written yet
+    // at once and lets go of the save folder (its lock), before anything else waits. Later
+    // updates are kept in memory only.
+    void closeAtExit();
+    bool closed() const { return isClosed; }
 
     const StorageStatus& status() const { return currentStatus; }
     std::int64_t revision() const { return revisionCount; }
@@ -87,6 +92,7 @@ private:
     Completion<void> pendingWrite;
     std::int64_t revisionCount = 0;
     std::int64_t savedRevisionCount = 0;
+    bool isClosed = false;
 };
 
 }  // namespace tinterra

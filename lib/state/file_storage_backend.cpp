@@ -222,6 +222,18 @@ QCoro::Task<void> FileStorageBackend::remove(QString key) {
     co_await onWorker(worker.get(), std::move(work));
 }
 
+void FileStorageBackend::closeAtExit(const QString& key, const std::optional<QByteArray>& bytes) {
+    worker->waitForDone();
+    if (bytes) {
+        try {
+            writeFile(toPath(filePath(key)), *bytes);
+        } catch (...) {
+            // The save keeps what the last write left; the backup is there as always.
+        }
+    }
+    held.reset();
+}
+
 QCoro::Task<std::optional<QByteArray>> FileStorageBackend::readBackup(QString key) {
     const fs::path file = toPath(filePath(key));
     std::function<std::optional<QByteArray>()> work = [file] { return readIfPresent(sibling(file, ".bak")); };

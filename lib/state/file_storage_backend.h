@@ -28,6 +28,7 @@ public:
     QCoro::Task<void> write(QString key, QByteArray bytes) override;
     // Deletes the file with its ".bak" and any ".tmp" left behind, so that nothing reads it back.
     QCoro::Task<void> remove(QString key) override;
+    void closeAtExit(const QString& key, const std::optional<QByteArray>& bytes) override;
 
     // Makes the storage root exist, so that a folder that cannot be made fails at start rather
     // than at the first save.

@@ -30,4 +30,8 @@ QCoro::Task<void> MemoryStorageBackend::remove(QString key) {
     co_return;
 }
 
+void MemoryStorageBackend::closeAtExit(const QString& key, const std::optional<QByteArray>& bytes) {
+    if (bytes) stored[key] = *bytes;
+}
+
 }  // namespace tinterra

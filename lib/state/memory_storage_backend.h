@@ -16,6 +16,7 @@ public:
     QCoro::Task<std::optional<QByteArray>> read(QString key) override;
     QCoro::Task<void> write(QString key, QByteArray bytes) override;
     QCoro::Task<void> remove(QString key) override;
+    void closeAtExit(const QString& key, const std::optional<QByteArray>& bytes) override;
 
     const std::map<QString, QByteArray>& entries() const { return stored; }
 

@@ -19,6 +19,16 @@ public:
     virtual QCoro::Task<void> write(QString key, QByteArray bytes) = 0;
     // Forgets the key: a later read finds nothing. Removing a missing key is not an error.
     virtual QCoro::Task<void> remove(QString key) = 0;
+
+    // The end of the program, on the calling thread with no event loop to wait on: lets the work
+    // already running end, writes `bytes` under `key` when `bytes` is given, and lets go of what
+    // the backend holds (a lock on its folder). Nothing is read or written through it afterwards.
+    // Never throws: what cannot be written stays as the last write left it. By default nothing,
+    // for a backend that keeps nothing beyond the program.
+    virtual void closeAtExit(const QString& key, const std::optional<QByteArray>& bytes) {
+        (void)key;
+        (void)bytes;
+    }
 };
 
 }  // namespace tinterra

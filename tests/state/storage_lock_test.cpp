@@ -152,5 +152,31 @@ TEST(StorageLockOfTheSameProcessId, IsTakenOverUnlessThisProcessHoldsIt) {
     EXPECT_NE(StorageLock::acquire(folder.path()), nullptr) << "released, it can be taken again";
 }
 
+// At the end of the program, with no event loop left: what is not written yet is written at once
+// and the folder is let go, so that the next copy opens it at once and finds the save whole.
+TEST(StorageAtExit, WritesWhatIsLeftAndLetsTheFolderGo) {
+    QTemporaryDir folder;
+    const QString root = folder.path() + "/tinterra";
+    auto backend = std::make_shared<FileStorageBackend>(root);
+    awaitValue(backend->lock());
+    auto storage = std::make_shared<AppStorage>(backend);
+    storage->update("settings", Json{{"sound", false}});  // queued, never run: no event loop
+
+    storage->closeAtExit();
+
+    EXPECT_TRUE(storage->closed());
+    EXPECT_FALSE(QFile::exists(root + "/" + StorageLock::fileName));
+    EXPECT_EQ(lockError(root), "(locked)") << "the next copy opens the folder";
+    QFile saved(root + "/state.json");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), storage->encode());
+
+    // Nothing more goes to disk afterwards.
+    storage->update("settings", Json{{"sound", true}});
+    testing::settleEvents();
+    saved.seek(0);
+    EXPECT_NE(saved.readAll(), storage->encode());
+}
+
 }  // namespace
 }  // namespace tinterra
