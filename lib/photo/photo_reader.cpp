@@ -23,6 +23,9 @@ QImage readPhoto(const QString& path) {
 
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);  // a photo's name may not match what it holds
+    // Qt's own limit (128 MB) would refuse a phone's 48-megapixel photo that our pixel rule
+    // allows: the limit is what the most pixels we take need at four bytes each, and a little.
+    reader.setAllocationLimit(static_cast<int>(maxPhotoPixels * 4 / (1024 * 1024)) + 16);
     reader.setAutoTransform(true);
     // The size comes from the header; a reader that cannot tell it before decoding is still
     // measured before the image is handed on.

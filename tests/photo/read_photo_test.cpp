@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -151,6 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     PhotoProblem::tooBig}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A phone's 48-megapixel photo (8000 x 6000) is within the pixel rule and is read, although it
+// needs more memory than Qt allows an image by default.
+TEST_F(ReadPhoto, ReadsAFortyEightMegapixelPhoto) {
+    QImage photo(8000, 6000, QImage::Format_RGB32);
+    photo.fill(QColor(0x30, 0x90, 0xD0));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(photo.save(&buffer, "JPEG", 50));
+    }
+    photo = QImage();
+    const QImage read = readPhoto(write("phone.jpg", jpeg));
+    EXPECT_EQ(read.size(), QSize(8000, 6000));
+    const QColor middle = read.pixelColor(4000, 3000);
+    EXPECT_NEAR(middle.blue(), 0xD0, 6);
+}
 
 }  // namespace
 }  // namespace tinterra
