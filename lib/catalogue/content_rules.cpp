@@ -44,7 +44,7 @@ bool reservedOnWindows(std::string_view id) {
     const std::string folded = foldedId(id);
     if (folded == "con" || folded == "prn" || folded == "aux" || folded == "nul") return true;
     return folded.size() == 4 && (folded.starts_with("com") || folded.starts_with("lpt")) &&
-           folded[3] >= '1' && folded[3] <= '9';
+           folded[3] >= '0' && folded[3] <= '9';
 }
 
 }  // namespace

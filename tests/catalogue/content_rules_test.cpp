@@ -64,6 +64,8 @@ TEST(ContentRulesTest, ContentIdRule) {
         {"NuL", false},
         {"COM1", false},
         {"com9", false},
+        {"COM0", false},
+        {"lpt0", false},
         {"LPT1", false},
         {"lpt5", false},
         {"Lpt9", false},
