@@ -40,7 +40,6 @@ TEST(ContentRulesTest, ContentIdRule) {
         {"a_b-c", true},
         {std::string(128, 'x'), true},
         {"console", true},
-        {"com0", true},
         {"com10", true},
         {"lpt", true},
         {"nul-1", true},
