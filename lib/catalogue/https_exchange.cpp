@@ -221,8 +221,10 @@ bool HttpsExchange::parseHead() {
             }
             length = parsed;
         } else if (name == "transfer-encoding") {
-            chunked = value.toLower().endsWith("chunked");
-            if (!chunked && value.toLower() != "identity") {
+            // Chunks alone: a coding under them (gzip, chunked) would reach the caller still coded.
+            const QByteArray coding = value.toLower();
+            chunked = coding == "chunked";
+            if (!chunked && coding != "identity") {
                 fail(Failure::protocol);
                 return false;
             }

@@ -170,6 +170,27 @@ TEST_F(FetchContentTest, CompressedBodiesCountTheirDecompressedBytes) {
     EXPECT_EQ(awaitError<Error>(fetch("big.pix", 1024 * 1024)), "Content is too large");
 }
 
+// Chunks are the one transfer coding a client must read; any other (gzip under chunked, say)
+// would reach the game still coded, so it is refused as a broken answer.
+TEST_F(FetchContentTest, OnlyTheChunkedTransferCodingIsRead) {
+    const QByteArray body = QByteArray(2500, 'a') + QByteArray(10, 'b');
+    struct Case {
+        QByteArray coding;
+        bool read;
+    };
+    for (const Case& c :
+         {Case{"chunked", true}, Case{"Chunked", true}, Case{"identity", true}, Case{"gzip, chunked", false},
+          Case{"deflate", false}, Case{"x-compress, chunked", false}}) {
+        SCOPED_TRACE(c.coding.toStdString());
+        server->serve("coded", HttpsTestServer::Response{.body = body, .transferEncoding = c.coding});
+        if (c.read) {
+            EXPECT_EQ(awaitValue(fetch("coded", 10000)), body);
+        } else {
+            EXPECT_EQ(awaitError<Error>(fetch("coded", 10000)), "Content download failed");
+        }
+    }
+}
+
 TEST_F(FetchContentTest, ABodyCutShortFails) {
     if (testing::runningUnderWine()) GTEST_SKIP() << testing::kWineMissesServerClose;
     server->serve("cut", HttpsTestServer::Response{.body = QByteArray(100, 'x'), .cutAfter = 50});

@@ -114,11 +114,22 @@ void HttpsTestServer::onConnection() {
 
 void HttpsTestServer::respond(QTcpSocket* socket, const QString& path) {
     const Response response = routes.value(path, Response{.status = 404, .body = "not found"});
-    const QByteArray body = response.gzip ? gzipped(response.body) : response.body;
+    QByteArray body = response.gzip ? gzipped(response.body) : response.body;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\nConnection: close\r\n";
     if (!response.location.isEmpty()) head += "Location: " + response.location + "\r\n";
     if (response.gzip) head += "Content-Encoding: gzip\r\n";
-    if (response.declareLength) {
+    const bool chunked = response.transferEncoding.toLower().endsWith("chunked");
+    if (!response.transferEncoding.isEmpty())
+        head += "Transfer-Encoding: " + response.transferEncoding + "\r\n";
+    if (chunked) {
+        // Chunks of up to 1000 bytes, then the last, empty one.
+        QByteArray chunks;
+        for (qsizetype at = 0; at < body.size(); at += 1000) {
+            const QByteArray piece = body.mid(at, 1000);
+            chunks += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+        }
+        body = chunks + "0\r\n\r\n";
+    } else if (response.declareLength) {
         const qint64 length = response.declaredLength >= 0 ? response.declaredLength : body.size();
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     }

@@ -29,6 +29,9 @@ public:
         qint64 cutAfter = -1;        // send only this many body bytes, then close the connection
         int dripMs = 0;              // send the body one byte at a time, this many ms apart
         bool gzip = false;           // send the body gzip-compressed ("Content-Encoding: gzip")
+        // A "Transfer-Encoding" header with this value; the body is sent in chunks when the value
+        // ends in "chunked" (and with no Content-Length).
+        QByteArray transferEncoding{};
     };
 
     // Starts listening on 127.0.0.1; returns null (with the reason in `problem`) when the
