@@ -3,8 +3,8 @@
 
 namespace tinterra {
 
-const std::array<EnglishRow, 412>& englishRows() {
-    static const std::array<EnglishRow, 412> rows{{
+const std::array<EnglishRow, 414>& englishRows() {
+    static const std::array<EnglishRow, 414> rows{{
         {"complete_screen.complete", "Complete!", nullptr, nullptr, "lib/screens/complete_screen: Complete!"},
         {"complete_screen.the_picture_could_not_open", "The picture could not open.", nullptr, nullptr,
          "lib/screens/complete_screen: The picture could not open."},
@@ -138,6 +138,13 @@ const std::array<EnglishRow, 412>& englishRows() {
         {"main.your_saved_paintings_could_not_be_opened_please_try_again",
          "Your saved paintings could not be opened. Please try again.", nullptr, nullptr,
          "lib/main: Your saved paintings could not be opened. Please try again."},
+        {"main.tinterra_is_already_open", "Tinterra is already open.", nullptr, nullptr,
+         "lib/main: Tinterra is already open. (a second copy of the game was started)"},
+        {"main.the_game_s_folder_cannot_be_written_please_ask_a_grown_up",
+         "Your paintings cannot be saved here: the game's folder cannot be written. Please ask a grown-up.",
+         nullptr, nullptr,
+         "lib/main: Your paintings cannot be saved here: the game's folder cannot be written. Please ask a "
+         "grown-up."},
         {"main.try_again", "Try again", nullptr, nullptr, "lib/main: Try again"},
         {"main.start_with_a_new_save", "Start with a new save", nullptr, nullptr,
          "lib/main: Start with a new save (for grown-ups, when the saved paintings cannot be opened; the old "

@@ -25,6 +25,7 @@
 #include "privacy/hold_button.h"
 #include "privacy/hold_gate.h"
 #include "state/app_storage.h"
+#include "state/storage_io_error.h"
 #include "state/storage_lock.h"
 #include "state/storage_providers.h"
 
@@ -37,6 +38,16 @@ namespace {
 GameLocalizations startupLocalizations() {
     return loadGameLocalizations(resolvePreferredLocales(preferredLocales()),
                                  filePathOf(appAssetsDirectory()));
+}
+
+bool notWritable(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const StorageNotWritableError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 bool heldByAnotherCopy(const std::exception_ptr& error) {
@@ -139,9 +150,10 @@ void StorageBootstrap::buildFailurePanel() {
 void StorageBootstrap::retranslate() {
     const GameLocalizations messages = startupLocalizations();
     setLayoutDirection(messages.rtl() ? Qt::RightToLeft : Qt::LeftToRight);
-    message->setText(alreadyOpen
-                         ? QString::fromUtf8(StorageLockedError().what())
-                         : messages.text("main.your_saved_paintings_could_not_be_opened_please_try_again"));
+    message->setText(messages.text(alreadyOpen ? "main.tinterra_is_already_open"
+                                   : folderNotWritable
+                                       ? "main.the_game_s_folder_cannot_be_written_please_ask_a_grown_up"
+                                       : "main.your_saved_paintings_could_not_be_opened_please_try_again"));
     retry->setText(messages.text("main.try_again"));
     retry->setAccessibleName(retry->text());
     retry->updateGeometry();
@@ -197,6 +209,7 @@ void StorageBootstrap::attempt(Opener opener) {
         } catch (...) {
             if (thisAttempt != self->attempts) co_return;
             self->alreadyOpen = heldByAnotherCopy(std::current_exception());
+            self->folderNotWritable = notWritable(std::current_exception());
             self->damaged = AppStorage::isDamagedSave(std::current_exception());
             self->showStage(Stage::failed);
             if (self->alreadyOpen) self->showAlreadyOpen();

@@ -100,6 +100,7 @@ private:
     QWidget* appRoot = nullptr;
     int attempts = 0;
     bool alreadyOpen = false;
+    bool folderNotWritable = false;
     bool damaged = false;
 };
 

@@ -37,13 +37,18 @@ fs::path toPath(const QString& path) {
 #endif
 }
 
-[[noreturn]] void fail(const char* operation, const fs::path& path, int error) {
-    throw StorageIoError(std::string("Could not ") + operation + " " + utf8Of(path) + ": " +
-                         std::strerror(error));
+// A refusal for want of rights is its own kind: trying again does not help.
+[[noreturn]] void fail(const char* operation, const fs::path& path, const std::error_code& error) {
+    const std::string problem =
+        std::string("Could not ") + operation + " " + utf8Of(path) + ": " + error.message();
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+        error == std::errc::read_only_file_system)
+        throw StorageNotWritableError(problem);
+    throw StorageIoError(problem);
 }
 
-[[noreturn]] void fail(const char* operation, const fs::path& path, const std::error_code& error) {
-    throw StorageIoError(std::string("Could not ") + operation + " " + utf8Of(path) + ": " + error.message());
+[[noreturn]] void fail(const char* operation, const fs::path& path, int error) {
+    fail(operation, path, std::error_code(error, std::generic_category()));
 }
 
 fs::path sibling(const fs::path& file, const std::string& suffix) {

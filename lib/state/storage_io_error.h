@@ -13,4 +13,11 @@ public:
     using Error::Error;
 };
 
+// The data folder, or the lock in it, cannot be made or written for want of permission: trying
+// again does not help until someone changes the folder's rights.
+class StorageNotWritableError : public StorageIoError {
+public:
+    using StorageIoError::StorageIoError;
+};
+
 }  // namespace tinterra

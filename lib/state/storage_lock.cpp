@@ -54,7 +54,10 @@ std::unique_ptr<StorageLock> StorageLock::acquire(const QString& directory) {
         locked = file->removeStaleLockFile() && file->tryLock(0);
     if (!locked) {
         if (file->error() == QLockFile::LockFailedError) throw StorageLockedError();
-        throw StorageIoError("Could not lock " + directory.toStdString() + ": the lock file cannot be made");
+        const std::string problem =
+            "Could not lock " + directory.toStdString() + ": the lock file cannot be made";
+        if (file->error() == QLockFile::PermissionError) throw StorageNotWritableError(problem);
+        throw StorageIoError(problem);
     }
     return std::unique_ptr<StorageLock>(new StorageLock(std::move(file), path));
 }

@@ -19,6 +19,7 @@
 #include "state/file_storage_backend.h"
 #include "state/local_clock.h"
 #include "state/memory_storage_backend.h"
+#include "state/storage_io_error.h"
 #include "state/storage_lock.h"
 #include "state/storage_providers.h"
 #include "support/files.h"
@@ -34,6 +35,7 @@ using testing::waitUntil;
 struct ScriptedOpener {
     std::vector<bool> outcomes;      // true: the attempt succeeds
     bool heldByAnotherCopy = false;  // how the failing attempts fail
+    bool notWritable = false;
     int calls = 0;
     std::shared_ptr<AppStorage> storage =
         std::make_shared<AppStorage>(std::make_shared<MemoryStorageBackend>());
@@ -42,6 +44,8 @@ struct ScriptedOpener {
         const bool succeeds = outcomes.at(static_cast<size_t>(calls++));
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (!succeeds && heldByAnotherCopy) throw StorageLockedError();
+        if (!succeeds && notWritable)
+            throw StorageNotWritableError("Could not lock /data: permission denied");
         if (!succeeds) throw StateError("No application data directory");
         std::shared_ptr<AppStorage> opened = storage;  // the fixture keeps its own handle
         co_return opened;
@@ -135,6 +139,21 @@ TEST_F(BootstrapTest, AnotherCopyHoldingTheSaveIsSaidWithoutARetry) {
     testing::settleEvents();
     EXPECT_EQ(opener.calls, 1);
     EXPECT_EQ(appsBuilt, 0);
+}
+
+// A folder without the right to write is said as such: trying again helps only once a grown-up
+// has changed its rights, so the button stays.
+TEST_F(BootstrapTest, AFolderThatCannotBeWrittenIsSaidAsSuch) {
+    opener.notWritable = true;
+    auto bootstrap = start({false, true});
+    ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::failed; }));
+    EXPECT_EQ(
+        bootstrap->failureMessage()->text(),
+        "Your paintings cannot be saved here: the game's folder cannot be written. Please ask a grown-up.");
+    ASSERT_NE(bootstrap->retryButton(), nullptr);
+    EXPECT_TRUE(bootstrap->retryButton()->isVisible());
+    bootstrap->retryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return bootstrap->stage() == StorageBootstrap::Stage::opened; }));
 }
 
 // Notes, when it goes, whether the container it was built on was still there.

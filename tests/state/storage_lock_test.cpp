@@ -15,6 +15,7 @@
 
 #include "state/app_storage.h"
 #include "state/file_storage_backend.h"
+#include "state/storage_io_error.h"
 #include "support/files.h"
 #include "support/run_task.h"
 #include "support/test_support.h"
@@ -177,6 +178,15 @@ TEST(StorageAtExit, WritesWhatIsLeftAndLetsTheFolderGo) {
     saved.seek(0);
     EXPECT_NE(saved.readAll(), storage->encode());
 }
+
+#ifdef Q_OS_LINUX
+// A folder the game may not make or write is its own failure, not a passing one; /sys refuses
+// every new folder, even to root.
+TEST(StorageFolderRights, AFolderThatCannotBeMadeIsNotWritable) {
+    auto backend = std::make_shared<FileStorageBackend>("/sys/tinterra-save-test");
+    EXPECT_THROW(awaitValue(backend->lock()), StorageNotWritableError);
+}
+#endif
 
 }  // namespace
 }  // namespace tinterra
