@@ -19,17 +19,46 @@ fail() {
   status=1
 }
 
-# Start-up to the Library's first frame, from the launch of the Windows program.
+# Whether a window of the game is shown.
+game_window_shown() {
+  [[ -n $(xdotool search --onlyvisible --name '^Tinterra$' 2>/dev/null | head -1) ]]
+}
+
+# Start-up to the Library's first frame, from the launch of the Windows program, which then
+# closes its window and ends with 0. Under Wine its process sometimes lingers after the window
+# has gone (the exit hang the README describes); that is reported and cut short, once the save's
+# lock is seen to be let go: a lingering process keeps nobody's save.
 first_frame() {
-  local started output code
+  local started out pid shown code
   started=$(date +%s%N)
-  output=$(TINTERRA_QUIT_AFTER_FIRST_FRAME=1 timeout 120 wine "$1" 2>>"$work/game.log")
-  code=$?
-  if [[ $code != 0 ]] || ! grep -q '^first frame at ns ' <<<"$output"; then
-    fail "$1 did not report its first frame and end with 0 (status $code)"
+  out="$work/first-frame.out"
+  : >"$out"
+  TINTERRA_QUIT_AFTER_FIRST_FRAME=1 wine "$1" >"$out" 2>>"$work/game.log" &
+  pid=$!
+  for _ in $(seq 1200); do
+    grep -q '^first frame at ns ' "$out" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! grep -q '^first frame at ns ' "$out"; then
+    fail "$1 did not report its first frame"
+    wineserver -k
     return
   fi
-  echo "first Library frame of $(basename "$1") after $((($(date +%s%N) - started) / 1000000)) ms, ended with 0"
+  shown=$((($(date +%s%N) - started) / 1000000))
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    game_window_shown && fail "$1 kept its window after its first frame"
+    [[ -e "$save_dir/tinterra.lock" ]] && fail "$1 lingers holding the save's lock"
+    echo "first Library frame of $(basename "$1") after $shown ms; window closed, lock let go, the process lingered (Wine's exit hang) and was ended"
+    wineserver -k
+    wait "$pid" 2>/dev/null
+    return
+  fi
+  wait "$pid"
+  code=$?
+  [[ $code == 0 ]] || fail "$1 ended with $code"
+  echo "first Library frame of $(basename "$1") after $shown ms, ended with $code"
 }
 touch "$work/before-runs"
 first_frame "$bin_dir/Tinterra.exe"
@@ -46,7 +75,12 @@ sleep 6
 e2e_shot "$shots/second_copy.png"
 for _ in $(seq 300); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$second" 2>/dev/null; then
-  fail "the second copy is still running 36 s after it started"
+  # Two windows of the game while the second still runs; one once it has closed its own.
+  if [[ $(xdotool search --onlyvisible --name '^Tinterra$' 2>/dev/null | wc -l) -gt 1 ]]; then
+    fail "the second copy is still open 36 s after it started"
+  else
+    echo "the second copy closed its window by itself; its process lingered (Wine's exit hang)"
+  fi
   kill -9 "$second"
 else
   echo "the second copy ended by itself"
