@@ -40,20 +40,12 @@ GameLocalizations startupLocalizations() {
                                  filePathOf(appAssetsDirectory()));
 }
 
-bool notWritable(const std::exception_ptr& error) {
+// Whether the failure `error` is of the kind `Failure`.
+template <typename Failure>
+bool failedWith(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
-    } catch (const StorageNotWritableError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-bool heldByAnotherCopy(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const StorageLockedError&) {
+    } catch (const Failure&) {
         return true;
     } catch (...) {
         return false;
@@ -208,8 +200,8 @@ void StorageBootstrap::attempt(Opener opener) {
             if (thisAttempt == self->attempts) self->handOver(std::move(storage));
         } catch (...) {
             if (thisAttempt != self->attempts) co_return;
-            self->alreadyOpen = heldByAnotherCopy(std::current_exception());
-            self->folderNotWritable = notWritable(std::current_exception());
+            self->alreadyOpen = failedWith<StorageLockedError>(std::current_exception());
+            self->folderNotWritable = failedWith<StorageNotWritableError>(std::current_exception());
             self->damaged = AppStorage::isDamagedSave(std::current_exception());
             self->showStage(Stage::failed);
             if (self->alreadyOpen) self->showAlreadyOpen();

@@ -156,8 +156,7 @@ void RoundTool::setLabel(const QString& labelValue) {
     labelText = labelValue;
     setToolTip(labelValue);
     setAccessibleName(labelValue);
-    lines = toolLabelLines(labelText, fontFor(look.label), width() > 0 ? width() : sizeHint().width(),
-                           look.labelMaxLines);
+    wrapLabel(width() > 0 ? width() : size);
     updateGeometry();
     update();
 }
@@ -180,7 +179,15 @@ void RoundTool::changeEvent(QEvent* event) {
 
 void RoundTool::resizeEvent(QResizeEvent* event) {
     QAbstractButton::resizeEvent(event);
-    lines = toolLabelLines(labelText, fontFor(look.label), width(), look.labelMaxLines);
+    wrapLabel(width());
+}
+
+// The label's lines in `width` and the height each takes as shaped, measured once here.
+void RoundTool::wrapLabel(qreal width) {
+    const QFont font = fontFor(look.label);
+    lines = toolLabelLines(labelText, font, width, look.labelMaxLines);
+    lineHeights.clear();
+    for (const QString& line : lines) lineHeights.push_back(shapedLineHeight(line, font));
 }
 
 void RoundTool::animateLook() {
@@ -255,26 +262,17 @@ QStringList RoundTool::labelLines() const {
     return lines;
 }
 
-// Each line as tall as its shaped text, so a script drawn from a taller fallback font keeps its
-// marks below the line.
-double RoundTool::linesHeight(const QStringList& shown) const {
-    if (shown.isEmpty()) return 0;
-    const QFont font = fontFor(look.label);
-    double height = look.labelGap;
-    for (const QString& line : shown) height += shapedLineHeight(line, font);
-    return height;
-}
-
 QSize RoundTool::sizeHint() const {
     return {size, heightWith(showsLabel)};
 }
 
+// Each line as tall as its shaped text, so a script drawn from a taller fallback font keeps its
+// marks below the line.
 int RoundTool::heightWith(bool label) const {
-    if (!label) return size;
-    const QStringList shown =
-        lines.isEmpty() ? toolLabelLines(labelText, fontFor(look.label), size * 2.0, look.labelMaxLines)
-                        : lines;
-    return size + static_cast<int>(std::ceil(linesHeight(shown)));
+    if (!label || lineHeights.empty()) return size;
+    double height = look.labelGap;
+    for (const double line : lineHeights) height += line;
+    return size + static_cast<int>(std::ceil(height));
 }
 
 void RoundTool::setLabelShown(bool shown) {
@@ -323,9 +321,9 @@ void RoundTool::paintEvent(QPaintEvent*) {
         painter.setFont(font);
         painter.setPen(labelColour());
         double y = circle.bottom() + look.labelGap;
-        for (const QString& line : lines) {
-            const double height = shapedLineHeight(line, font);
-            painter.drawText(QRectF(0, y, width(), height), Qt::AlignHCenter | Qt::AlignTop, line);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const double height = lineHeights[static_cast<std::size_t>(i)];
+            painter.drawText(QRectF(0, y, width(), height), Qt::AlignHCenter | Qt::AlignTop, lines[i]);
             y += height;
         }
     }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/animated_value.h"
 #include "paint/paint_style.h"
@@ -77,7 +78,7 @@ private:
     void animateLook();
     void tick();
     void updateGlow();
-    double linesHeight(const QStringList& shown) const;
+    void wrapLabel(qreal width);
     QRectF circleBox() const;
     void paintBadge(QPainter& painter, const QRectF& circle) const;
 
@@ -91,6 +92,7 @@ private:
     std::optional<QString> badge;
     QString labelText;
     QStringList lines;
+    std::vector<double> lineHeights;  // of `lines`, as shaped
     bool showsLabel = true;
     AnimatedValue activeness;   // 0 idle .. 1 active
     AnimatedValue enabledness;  // 0 disabled .. 1 enabled

@@ -108,35 +108,38 @@ void ToolsColumn::applyTexts() {
         {{QStringLiteral("label"), tool(bucket)->label()}, {QStringLiteral("count"), charges}}));
 }
 
-int ToolsColumn::contentHeight() const {
-    return contentHeight(shownGap, showsLabels);
-}
-
 int ToolsColumn::paddingFor(int gap) const {
     return std::min(look.padding, gap);
 }
 
-int ToolsColumn::contentHeight(int gap, bool labels) const {
-    int height = 2 * paddingFor(gap) + gap * (count - 1);
+int ToolsColumn::toolsHeight(bool labels) const {
+    int height = 0;
     for (const RoundTool* each : tools) height += each->heightWith(labels);
     return height;
 }
 
+int ToolsColumn::contentHeight(int gap, int toolHeights) const {
+    return 2 * paddingFor(gap) + gap * (count - 1) + toolHeights;
+}
+
 // The widest gap, with labels if at all possible, that lets all eight tools stand in the height.
 void ToolsColumn::fitToHeight() {
-    const auto widestGap = [this](bool labels) -> std::optional<int> {
+    const auto widestGap = [this](int toolHeights) -> std::optional<int> {
         for (int gap = look.gap; gap >= look.leastGap; --gap)
-            if (contentHeight(gap, labels) <= height()) return gap;
+            if (contentHeight(gap, toolHeights) <= height()) return gap;
         return std::nullopt;
     };
-    const std::optional<int> withLabels = widestGap(true);
+    const int labelled = toolsHeight(true);
+    const int bare = toolsHeight(false);
+    const std::optional<int> withLabels = widestGap(labelled);
     showsLabels = withLabels.has_value();
-    shownGap = withLabels ? *withLabels : widestGap(false).value_or(look.leastGap);
+    shownGap = withLabels ? *withLabels : widestGap(bare).value_or(look.leastGap);
+    shownHeight = contentHeight(shownGap, showsLabels ? labelled : bare);
     for (RoundTool* each : tools) each->setLabelShown(showsLabels);
 }
 
 double ToolsColumn::maxScrollOffset() const {
-    return std::max(0, contentHeight() - height());
+    return std::max(0, shownHeight - height());
 }
 
 void ToolsColumn::layOut() {
@@ -152,7 +155,7 @@ void ToolsColumn::layOut() {
 }
 
 QSize ToolsColumn::sizeHint() const {
-    return {look.width, contentHeight(look.gap, true)};
+    return {look.width, contentHeight(look.gap, toolsHeight(true))};
 }
 
 QSize ToolsColumn::minimumSizeHint() const {

@@ -48,8 +48,8 @@ private:
     void followSettings();
     void applyTexts();
     void layOut();
-    int contentHeight() const;
-    int contentHeight(int gap, bool labels) const;
+    int toolsHeight(bool labels) const;
+    int contentHeight(int gap, int toolHeights) const;
     int paddingFor(int gap) const;
     void fitToHeight();
 
@@ -62,6 +62,7 @@ private:
     double offset = 0;
     int shownGap;
     bool showsLabels = true;
+    int shownHeight = 0;  // of everything in the column as laid out
 };
 
 }  // namespace tinterra

@@ -288,6 +288,13 @@ TEST(PagePlacement, FitsKeepingTheAspectRatioAndCentres) {
     }
 }
 
+// Points `printer` at the PDF file `pdf` on A4 paper.
+void printToA4Pdf(QPrinter& printer, const QString& pdf) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+}
+
 // The bounding box of the pixels darker than near-white.
 QRect inkBox(const QImage& image) {
     int left = image.width(), top = image.height(), right = -1, bottom = -1;
@@ -308,9 +315,7 @@ TEST(PrintToPdf, EverySheetComesOutOnAPageOfItsOwnInOrder) {
     QTemporaryDir dir;
     const QString pdf = dir.path() + "/sheets.pdf";
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    printToA4Pdf(printer, pdf);
     // Each sheet grey in its own shade, so the order shows on paper.
     QList<QByteArray> sheets;
     const int shades[] = {40, 110, 180};
@@ -332,8 +337,7 @@ TEST(PrintToPdf, EverySheetComesOutOnAPageOfItsOwnInOrder) {
     }
 
     QPrinter second(QPrinter::HighResolution);
-    second.setOutputFormat(QPrinter::PdfFormat);
-    second.setOutputFileName(dir.path() + "/broken.pdf");
+    printToA4Pdf(second, dir.path() + "/broken.pdf");
     EXPECT_FALSE(native::printSheets(second, {sheets[0], QByteArray("not a png")}));
     EXPECT_FALSE(native::printSheets(second, {}));
 }
@@ -352,9 +356,7 @@ TEST(PrintToPdf, TheNumberedPageOfAShippedPictureComesOutWholeCentredAndLikeTheP
     QTemporaryDir dir;
     const QString pdf = dir.path() + "/page.pdf";
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    printToA4Pdf(printer, pdf);
     ASSERT_TRUE(native::printPage(printer, preview));
 
     constexpr int dpi = 60;
