@@ -29,6 +29,16 @@ bool heldHere(const QString& path) {
     return heldLocks().paths.contains(path);
 }
 
+// The machine name as QLockFile writes it: Windows records the NetBIOS name from the
+// environment ("VM"), which differs from the host name QSysInfo gives ("vm") at least in case.
+bool namesThisMachine(const QString& hostName) {
+#ifdef Q_OS_WIN
+    return hostName.compare(qEnvironmentVariable("COMPUTERNAME"), Qt::CaseInsensitive) == 0;
+#else
+    return hostName == QSysInfo::machineHostName();
+#endif
+}
+
 // Process ids come round again: inside a container, and under Wine at every start, the next copy
 // of the game often gets the id of the one that was killed. A lock that names this very process
 // on this machine, which this process does not hold, was left behind by such a predecessor.
@@ -37,8 +47,7 @@ bool leftByAnEarlierSelf(QLockFile& file, const QString& path) {
     QString hostName;
     QString application;
     if (!file.getLockInfo(&pid, &hostName, &application)) return false;
-    return pid == QCoreApplication::applicationPid() && hostName == QSysInfo::machineHostName() &&
-           !heldHere(path);
+    return pid == QCoreApplication::applicationPid() && namesThisMachine(hostName) && !heldHere(path);
 }
 
 }  // namespace

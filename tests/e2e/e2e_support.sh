@@ -96,10 +96,16 @@ e2e_stop_game() {
   game_pid=""
 }
 
+# Under Wine the whole Windows session goes with the game, as at a power cut: the next start is
+# a fresh boot, where the killed game's process id comes round again.
 e2e_kill_game() {
   kill -9 "$game_pid"
   wait "$game_pid" 2>/dev/null
   game_pid=""
+  if [[ -n ${E2E_WINDOWS:-} ]]; then
+    wineserver -k 2>/dev/null
+    wineserver -w 2>/dev/null
+  fi
 }
 
 e2e_shot() {

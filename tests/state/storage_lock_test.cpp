@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@ namespace tinterra {
 namespace {
 
 using testing::awaitValue;
+using testing::readFile;
 using testing::writeFile;
 
 QString program(const char* name) {
@@ -141,9 +143,15 @@ TEST_F(TwoProgramsOnOneSave, TheToolLooksWithoutChangingAndRepairsOnlyWithTheLoc
 TEST(StorageLockOfTheSameProcessId, IsTakenOverUnlessThisProcessHoldsIt) {
     QTemporaryDir folder;
     const QString lockPath = folder.path() + "/" + StorageLock::fileName;
-    // What QLockFile writes: process id, program, machine, machine id.
-    writeFile(lockPath, QByteArray::number(QCoreApplication::applicationPid()) + "\nTinterra\n" +
-                            QSysInfo::machineHostName().toUtf8() + "\n" + QSysInfo::machineUniqueId() + "\n");
+    // The lock file exactly as QLockFile writes it for this process (its machine name differs
+    // by system), left behind as a killed game leaves it.
+    QByteArray leftBehind;
+    {
+        QLockFile earlier(lockPath);
+        ASSERT_TRUE(earlier.tryLock(0));
+        leftBehind = readFile(lockPath);
+    }
+    writeFile(lockPath, leftBehind);
 
     auto taken = StorageLock::acquire(folder.path());
     ASSERT_NE(taken, nullptr) << "the lock of an earlier process with this id is taken over";
