@@ -20,11 +20,12 @@ QString localCopyKey(const std::string& path) {
     return QString::fromStdString("content/" + path);
 }
 
-// Parsing and decoding content can take long for large files; it runs on a worker so that the
-// interface keeps moving.
+// Parsing, checking and decoding content can take long for large files; it runs on threads of
+// its own so that the interface keeps moving.
 template <typename T>
 QCoro::Task<T> onContentWorker(std::function<T()> work) {
-    return onWorker(QThreadPool::globalInstance(), std::move(work));
+    static QThreadPool* const pool = newLastingPool(2);
+    return onWorker(pool, std::move(work));
 }
 
 }  // namespace
@@ -275,10 +276,11 @@ QCoro::Task<CataloguePtr> CdnCatalogueSource::fetchNewContent(std::shared_ptr<Cd
     co_return CataloguePtr(self->current);
 }
 
-QCoro::Task<QByteArray> CdnCatalogueSource::loadAsset(std::string path, qint64 maxBytes, Validate validate) {
+QCoro::Task<QByteArray> CdnCatalogueSource::loadAsset(std::string path, qint64 maxBytes, Validate validate,
+                                                      Clean clean) {
     auto self = shared_from_this();
-    std::function<QCoro::Task<QByteArray>()> operation = [self, path, maxBytes, validate] {
-        return loadAssetNow(self, path, maxBytes, validate);
+    std::function<QCoro::Task<QByteArray>()> operation = [self, path, maxBytes, validate, clean] {
+        return loadAssetNow(self, path, maxBytes, validate, clean);
     };
     auto running = inFlight.run(path, std::move(operation));
     co_return co_await std::move(running);
@@ -286,7 +288,7 @@ QCoro::Task<QByteArray> CdnCatalogueSource::loadAsset(std::string path, qint64 m
 
 QCoro::Task<QByteArray> CdnCatalogueSource::loadAssetNow(std::shared_ptr<CdnCatalogueSource> self,
                                                          std::string path, qint64 maxBytes,
-                                                         Validate validate) {
+                                                         Validate validate, Clean clean) {
     const QString key = localCopyKey(path);
     std::optional<QByteArray> copy;
     try {
@@ -298,7 +300,11 @@ QCoro::Task<QByteArray> CdnCatalogueSource::loadAssetNow(std::shared_ptr<CdnCata
     if (copy) {
         bool usable = true;
         try {
-            validate(*copy);
+            auto checking = onContentWorker<bool>([validate, checked = *copy] {
+                validate(checked);
+                return true;
+            });
+            co_await std::move(checking);
         } catch (...) {
             usable = false;
         }
@@ -306,8 +312,14 @@ QCoro::Task<QByteArray> CdnCatalogueSource::loadAssetNow(std::shared_ptr<CdnCata
     }
     validateStorageKey(QString::fromStdString(path));
     auto fetching = self->fetch(self->urlOf(path), maxBytes);
-    const QByteArray bytes = co_await std::move(fetching);
-    validate(bytes);
+    const QByteArray fetched = co_await std::move(fetching);
+    // What is kept is what the check passed, or its clean copy.
+    auto checking = onContentWorker<QByteArray>([validate, clean, fetched] {
+        if (clean) return clean(fetched);
+        validate(fetched);
+        return fetched;
+    });
+    const QByteArray bytes = co_await std::move(checking);
     auto writing = self->backend->write(key, bytes);
     co_await std::move(writing);
     co_return bytes;
@@ -334,7 +346,11 @@ QCoro::Task<PicturePtr> CdnCatalogueSource::pictureOf(std::shared_ptr<CdnCatalog
     auto loading = self->loadAsset(path, content::kPictureLimit, std::move(check));
     const QByteArray bytes = co_await std::move(loading);
     if (*parsed) co_return PicturePtr(*parsed);
-    co_return std::make_shared<const pixfmt::PixPicture>(content::parseContentPicture(bytes, meta));
+    // Another load of the same file ran the check: the picture is parsed here, off the UI thread.
+    auto parsing = onContentWorker<PicturePtr>([bytes, meta] {
+        return std::make_shared<const pixfmt::PixPicture>(content::parseContentPicture(bytes, meta));
+    });
+    co_return co_await std::move(parsing);
 }
 
 QCoro::Task<QByteArray> CdnCatalogueSource::loadThumbnail(PictureMeta meta, bool colour) {
@@ -351,7 +367,8 @@ QCoro::Task<QByteArray> CdnCatalogueSource::thumbnailOf(std::shared_ptr<CdnCatal
     }
     const std::string path =
         content::assetPath(meta, colour ? content::kColourThumbnailFile : content::kPlainThumbnailFile);
-    auto loading = self->loadAsset(path, content::kThumbnailLimit, &content::checkThumbnail);
+    auto loading =
+        self->loadAsset(path, content::kThumbnailLimit, &content::checkThumbnail, &content::cleanThumbnail);
     co_return co_await std::move(loading);
 }
 

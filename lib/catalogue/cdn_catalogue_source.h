@@ -67,12 +67,14 @@ private:
         QByteArray bytes;
     };
     using Validate = std::function<void(const QByteArray&)>;
+    // A downloaded file as it is kept, checked on the way (throws as Validate does).
+    using Clean = std::function<QByteArray(const QByteArray&)>;
 
     static QCoro::Task<CataloguePtr> firstLoad(std::shared_ptr<CdnCatalogueSource> self);
     static QCoro::Task<CataloguePtr> refresh(std::shared_ptr<CdnCatalogueSource> self);
     static QCoro::Task<CataloguePtr> fetchNewContent(std::shared_ptr<CdnCatalogueSource> self);
     static QCoro::Task<QByteArray> loadAssetNow(std::shared_ptr<CdnCatalogueSource> self, std::string path,
-                                                qint64 maxBytes, Validate validate);
+                                                qint64 maxBytes, Validate validate, Clean clean);
     static QCoro::Task<PicturePtr> pictureOf(std::shared_ptr<CdnCatalogueSource> self, PictureMeta meta);
     static QCoro::Task<QByteArray> thumbnailOf(std::shared_ptr<CdnCatalogueSource> self, PictureMeta meta,
                                                bool colour);
@@ -83,7 +85,7 @@ private:
                             const CataloguePtr& shipped);
     static CataloguePtr merge(const Catalogue& shipped, const Catalogue& fetched);
 
-    QCoro::Task<QByteArray> loadAsset(std::string path, qint64 maxBytes, Validate validate);
+    QCoro::Task<QByteArray> loadAsset(std::string path, qint64 maxBytes, Validate validate, Clean clean = {});
     void accept(Decoded decoded);
     QUrl urlOf(const std::string& path) const;
 

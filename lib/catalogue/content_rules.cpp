@@ -1,6 +1,7 @@
 #include "catalogue/content_rules.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -9,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "photo/image_cost.h"
 #include "pixfmt/parser.h"
 #include "platform/errors.h"
 
@@ -291,6 +293,23 @@ pixfmt::PixPicture parseContentPicture(const QByteArray& bytes, const PictureMet
     return picture;
 }
 
+namespace {
+
+// The thumbnail's pixels, no larger than a kept thumbnail: null when they cannot be read.
+QImage decodedThumbnail(const QByteArray& bytes) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    const QSize size = reader.size();
+    if (size.width() > kKeptThumbnailSide || size.height() > kKeptThumbnailSide)
+        reader.setScaledSize(size.scaled(kKeptThumbnailSide, kKeptThumbnailSide, Qt::KeepAspectRatio)
+                                 .expandedTo(QSize(1, 1)));
+    return reader.read();
+}
+
+}  // namespace
+
 void checkThumbnail(const QByteArray& bytes) {
     static constexpr unsigned char kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
     if (bytes.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature),
@@ -307,12 +326,21 @@ void checkThumbnail(const QByteArray& bytes) {
     if (width < 1 || width > kMaxThumbnailSide || height < 1 || height > kMaxThumbnailSide) {
         throw FormatError("Invalid thumbnail dimensions");
     }
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setScaledSize(QSize(512, 512));
-    if (reader.read().isNull()) throw FormatError("Invalid PNG thumbnail");
+    if (imageFault(bytes) != ImageFault::none) throw FormatError("Invalid PNG thumbnail");
+    if (decodedThumbnail(bytes).isNull()) throw FormatError("Invalid PNG thumbnail");
+}
+
+QByteArray cleanThumbnail(const QByteArray& bytes) {
+    checkThumbnail(bytes);
+    const QImage image = decodedThumbnail(bytes);
+    // The same pixels, without the texts the file carried.
+    QImage pixels(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+    pixels.setColorTable(image.colorTable());  // a palette PNG's colours
+    QByteArray clean;
+    QBuffer buffer(&clean);
+    buffer.open(QIODevice::WriteOnly);
+    if (!pixels.save(&buffer, "png")) throw FormatError("Invalid PNG thumbnail");
+    return clean;
 }
 
 }  // namespace tinterra::content

@@ -147,6 +147,15 @@ pixfmt::PixPicture parseContentPicture(const QByteArray& bytes, const PictureMet
 
 // A thumbnail must be a PNG of 1 to 2048 pixels a side that decodes. Throws FormatError
 // "Invalid PNG thumbnail" or "Invalid thumbnail dimensions".
+// Also "Invalid PNG thumbnail" for a PNG whose decoding costs far more than its pixels (more
+// image data than its rows need, or anything after them).
 void checkThumbnail(const QByteArray& bytes);
+
+// The side a kept thumbnail is at most: a tile's, with room for a sharp screen.
+inline constexpr int kKeptThumbnailSide = 512;
+
+// A downloaded thumbnail as the game keeps it: checked, decoded once, at most kKeptThumbnailSide
+// a side (its shape kept), and written again as a plain PNG with nothing but its pixels.
+QByteArray cleanThumbnail(const QByteArray& bytes);
 
 }  // namespace tinterra::content

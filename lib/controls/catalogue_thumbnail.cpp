@@ -12,9 +12,20 @@
 #include "catalogue/catalogue_providers.h"
 #include "catalogue/catalogue_source.h"
 #include "platform/errors.h"
+#include "platform/on_worker.h"
 #include "platform/state_container.h"
 
 namespace tinterra {
+
+namespace {
+
+// Thumbnails are decoded off the UI thread, however many a list asks for at once.
+QThreadPool* thumbnailDecoders() {
+    static QThreadPool* const pool = newLastingPool(2);
+    return pool;
+}
+
+}  // namespace
 
 CatalogueThumbnail::CatalogueThumbnail(StateContainer& stateContainer, FrameSource& frameSource,
                                        PictureMeta meta, bool colour, ThumbnailFit imageFit, QWidget* parent)
@@ -80,22 +91,22 @@ void CatalogueThumbnail::startLoad() {
 QCoro::Task<void> CatalogueThumbnail::load(std::uint64_t ticket, std::shared_ptr<CatalogueSource> from,
                                            PictureMeta meta, bool colour) {
     QPointer<CatalogueThumbnail> self(this);
-    std::optional<QByteArray> bytes;
+    QImage image;  // null: shown as the retry button
     try {
         if (!from) throw StateError("No catalogue source");
         auto loading = from->loadThumbnail(std::move(meta), colour);
-        bytes = co_await std::move(loading);
+        const QByteArray bytes = co_await std::move(loading);
+        auto decoding = onWorker<QImage>(thumbnailDecoders(), [bytes] { return QImage::fromData(bytes); });
+        image = co_await std::move(decoding);
     } catch (...) {
-        bytes.reset();  // shown as the retry button
+        image = QImage();
     }
     if (!self) co_return;
-    self->settle(ticket, std::move(bytes));
+    self->settle(ticket, std::move(image));
 }
 
-void CatalogueThumbnail::settle(std::uint64_t ticket, std::optional<QByteArray> bytes) {
+void CatalogueThumbnail::settle(std::uint64_t ticket, QImage image) {
     if (ticket != currentTicket) return;
-    QImage image;
-    if (bytes) image = QImage::fromData(*bytes);
     if (image.isNull()) {
         state = LoadState::failed;
     } else {

@@ -57,7 +57,7 @@ private:
     void startLoad();
     QCoro::Task<void> load(std::uint64_t ticket, std::shared_ptr<CatalogueSource> from, PictureMeta meta,
                            bool colour);
-    void settle(std::uint64_t ticket, std::optional<QByteArray> bytes);
+    void settle(std::uint64_t ticket, QImage image);
     void forgetLoad();
     void showState();
     void applyTexts();

@@ -9,6 +9,14 @@
 namespace tinterra {
 
 namespace {
+
+// Photos are read and converted on threads of their own; leaving the game never waits for a
+// photo still being read.
+QThreadPool* photoWorkers() {
+    static QThreadPool* const pool = newLastingPool(2);
+    return pool;
+}
+
 bool sameChoice(PhotoChoice a, PhotoChoice b) {
     return a.cells == b.cells && a.colours == b.colours;
 }
@@ -39,7 +47,7 @@ void PhotoConversion::open(const QString& path) {
         std::optional<PhotoProblem> problem;
         try {
             auto reading =
-                onWorker<PreparedPhoto>(QThreadPool::globalInstance(), [read, path] { return read(path); });
+                onWorker<PreparedPhoto>(photoWorkers(), [read, path] { return read(path); });
             prepared.emplace(co_await std::move(reading));
         } catch (const PhotoRejected& rejected) {
             problem = rejected.problem;
@@ -76,7 +84,7 @@ void PhotoConversion::convertLatest() {
                 convert = work.convert](QPointer<PhotoConversion> self) -> GuardedTask {
                    std::optional<ConvertedPhoto> made;
                    try {
-                       auto making = onWorker<ConvertedPhoto>(QThreadPool::globalInstance(), [=] {
+                       auto making = onWorker<ConvertedPhoto>(photoWorkers(), [=] {
                            pixfmt::PixPicture picture = convert(prepared, choice);
                            QImage image = pictureImage(picture, 1);
                            return ConvertedPhoto{choice, std::move(picture), std::move(image)};

@@ -1,6 +1,10 @@
+#include <QBuffer>
+#include <algorithm>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "photo/image_cost.h"
 #include "photo/photo_picture.h"
 
 namespace tinterra {
@@ -14,6 +18,16 @@ namespace {
     throw PhotoRejected(problem, "The file is not an image that can be read.");
 }
 
+// No picture has more than 64 cells a side: a JPEG is decoded no larger than this on its longer
+// side, which its decoder does at a fraction of the work of the full size.
+constexpr int kLongestDecodedSide = 2048;
+
+QSize reducedSize(QSize full) {
+    const int longer = std::max(full.width(), full.height());
+    if (longer <= kLongestDecodedSide) return full;
+    return full.scaled(kLongestDecodedSide, kLongestDecodedSide, Qt::KeepAspectRatio).expandedTo({1, 1});
+}
+
 }  // namespace
 
 QImage readPhoto(const QString& path) {
@@ -21,7 +35,12 @@ QImage readPhoto(const QString& path) {
     if (!info.isFile() || !info.isReadable()) refuse(PhotoProblem::notAnImage);
     if (info.size() > maxPhotoBytes) refuse(PhotoProblem::tooBig);
 
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) refuse(PhotoProblem::notAnImage);
+    QByteArray bytes = file.readAll();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);  // a photo's name may not match what it holds
     // Qt's own limit (128 MB) would refuse a phone's 48-megapixel photo that our pixel rule
     // allows: the limit is what the most pixels we take need at four bytes each, and a little.
@@ -34,7 +53,11 @@ QImage readPhoto(const QString& path) {
         return static_cast<qint64>(s.width()) * s.height() > maxPhotoPixels;
     };
     if (size.isValid() && tooManyPixels(size)) refuse(PhotoProblem::tooBig);
+    // Only the photo formats, told by content, and only files whose decoding costs what their
+    // pixels are worth.
+    if (imageFault(bytes) != ImageFault::none) refuse(PhotoProblem::notAnImage);
     if (!size.isValid() && !reader.canRead()) refuse(PhotoProblem::notAnImage);
+    if (imageFormatOf(bytes) == ImageFormat::jpeg && size.isValid()) reader.setScaledSize(reducedSize(size));
     const QImage image = reader.read();
     if (image.isNull()) refuse(PhotoProblem::notAnImage);
     if (tooManyPixels(image.size())) refuse(PhotoProblem::tooBig);

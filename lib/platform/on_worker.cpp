@@ -1,5 +1,8 @@
 #include "platform/on_worker.h"
 
+#include <mutex>
+#include <vector>
+
 #include <QRunnable>
 
 #if defined(__SANITIZE_THREAD__)
@@ -33,6 +36,37 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+struct LastingPools {
+    std::mutex mutex;
+    std::vector<QThreadPool*> pools;
+};
+
+LastingPools& lastingPools() {
+    static auto* const made = new LastingPools;  // outlives every pool's threads
+    return *made;
+}
+
+}  // namespace
+
+QThreadPool* newLastingPool(int maxThreads) {
+    auto* pool = new QThreadPool;
+    pool->setMaxThreadCount(maxThreads);
+    const std::lock_guard lock(lastingPools().mutex);
+    lastingPools().pools.push_back(pool);
+    return pool;
+}
+
+void waitForLastingPools() {
+    std::vector<QThreadPool*> pools;
+    {
+        const std::lock_guard lock(lastingPools().mutex);
+        pools = lastingPools().pools;
+    }
+    for (QThreadPool* pool : pools) pool->waitForDone();
+}
 
 void startOnPool(QThreadPool* pool, std::function<void()> job) {
     auto* runnable = new HandedRunnable(std::move(job));

@@ -37,6 +37,14 @@ WorkOutcome<T> outcomeOf(const std::function<T()>& work) {
     return outcome;
 }
 
+// A pool of threads of its own, for work that must not queue behind Qt's shared pool (which Qt's
+// own painting waits on). It is never destroyed: leaving the program never waits for its work.
+QThreadPool* newLastingPool(int maxThreads);
+
+// Waits until every lasting pool's work is done: for a test program's end, where nothing may
+// run on while the program's statics go.
+void waitForLastingPools();
+
 // Runs `job` on a thread of `pool`. The job must not touch anything that may be gone by the
 // time it runs: it gets copies, not `this`.
 void startOnPool(QThreadPool* pool, std::function<void()> job);

@@ -12,6 +12,8 @@
 #include "catalogue_source_fixture.h"
 #include "platform/errors.h"
 #include "support/files.h"
+#include "support/hostile_images.h"
+#include "support/images.h"
 #include "support/run_task.h"
 
 namespace tinterra {
@@ -356,6 +358,38 @@ TEST_F(CdnAssetTest, DamagedLocalCopyIsFetchedAgain) {
     EXPECT_EQ(server->hits("batches/2026-01-01/dog/image.pix"), 2);
     EXPECT_EQ(server->hits("batches/2026-01-01/dog/thumb.png"), 2);
     EXPECT_EQ(readFile(thumb), testing::pngOf(Qt::red, QSize(16, 16)));
+}
+
+// A thumbnail is kept as its pixels alone, no larger than a tile needs: whatever else the file
+// held (text, padding that a decoder inflates to gigabytes) never reaches the disk.
+TEST_F(CdnAssetTest, ThumbnailsAreKeptAsCleanTileSizedImages) {
+    QImage wide(1024, 512, QImage::Format_Indexed8);  // a palette PNG
+    wide.setColorTable({QColor(Qt::blue).rgb()});
+    wide.fill(0);
+    wide.setText("Comment", QString(20000, 'x'));
+    server->serve("batches/2026-01-01/dog/thumb_colour.png", testing::pngOf(wide));
+    const QByteArray served = awaitValue(source->loadThumbnail(record("dog"), true));
+    const QString kept = saveDir.filePath("content/batches/2026-01-01/dog/thumb_colour.png");
+    EXPECT_EQ(readFile(kept), served);
+    const QImage image = QImage::fromData(served);
+    EXPECT_EQ(image.size(), QSize(512, 256));
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_TRUE(image.text("Comment").isEmpty());
+    EXPECT_LT(served.size(), 20000);
+}
+
+// A local copy padded with compressed zeros, as an attacker or an older version left it, is never
+// decoded: it is fetched again, and a padded download is refused.
+TEST_F(CdnAssetTest, APaddedThumbnailIsRefusedWithoutBeingInflated) {
+    const QString thumb = saveDir.filePath("content/batches/2026-01-01/dog/thumb.png");
+    testing::writeFile(thumb, testing::paddedPng(64, 64, 40'000'000));
+    EXPECT_EQ(awaitValue(source->loadThumbnail(record("dog"), false)), testing::pngOf(Qt::red, QSize(16, 16)));
+    EXPECT_EQ(server->hits("batches/2026-01-01/dog/thumb.png"), 1) << "the padded copy was not used";
+    EXPECT_EQ(readFile(thumb), testing::pngOf(Qt::red, QSize(16, 16)));
+
+    server->serve("batches/2026-01-01/cat/thumb.png", testing::paddedPng(64, 64, 1'000'000));
+    EXPECT_EQ(awaitError<Error>(source->loadThumbnail(record("cat"), false)), "Invalid PNG thumbnail");
+    EXPECT_FALSE(QFile::exists(saveDir.filePath("content/batches/2026-01-01/cat/thumb.png")));
 }
 
 TEST_F(CdnAssetTest, RejectedDownloadsWriteNothing) {

@@ -8,6 +8,7 @@
 #include "content_fixtures.h"
 #include "pixfmt/parser.h"
 #include "platform/errors.h"
+#include "support/hostile_images.h"
 
 namespace tinterra::content {
 namespace {
@@ -400,6 +401,17 @@ TEST(ContentRulesTest, PictureMustMatchItsRecord) {
               "Picture is not UTF-8 text");
 }
 
+// A small palette thumbnail keeps its colours when it is written again.
+TEST(ContentRulesTest, CleanThumbnailKeepsThePixels) {
+    QImage palette(40, 30, QImage::Format_Indexed8);
+    palette.setColorTable({QColor("#336699").rgb(), QColor("#FFCC00").rgb()});
+    palette.fill(1);
+    const QImage clean = QImage::fromData(cleanThumbnail(pngOf(palette)));
+    EXPECT_EQ(clean.size(), QSize(40, 30));
+    EXPECT_EQ(clean.pixelColor(5, 5), QColor("#FFCC00"));
+    EXPECT_EQ(formatErrorOf([] { cleanThumbnail(testing::paddedPng(8, 8, 100)); }), "Invalid PNG thumbnail");
+}
+
 TEST(ContentRulesTest, ThumbnailChecks) {
     EXPECT_NO_THROW(checkThumbnail(pngOf(Qt::red, QSize(64, 48))));
     EXPECT_NO_THROW(checkThumbnail(pngOf(Qt::red, QSize(2048, 1))));
@@ -419,6 +431,8 @@ TEST(ContentRulesTest, ThumbnailChecks) {
              {"4096 wide", pngOf(Qt::red, QSize(4096, 2)), "Invalid thumbnail dimensions"},
              {"2049 high", pngOf(Qt::red, QSize(1, 2049)), "Invalid thumbnail dimensions"},
              {"undecodable", truncated, "Invalid PNG thumbnail"},
+             {"padded image data", testing::paddedPng(64, 64, 1'000'000), "Invalid PNG thumbnail"},
+             {"bytes after its end", testing::paddedPng(64, 64, 0, "more"), "Invalid PNG thumbnail"},
          }) {
         EXPECT_EQ(formatErrorOf([&] { checkThumbnail(c.bytes); }), c.message) << c.name;
     }

@@ -14,6 +14,7 @@
 
 #include "photo/photo_picture.h"
 #include "photo_images.h"
+#include "support/hostile_images.h"
 #include "support/files.h"
 #include "support/images.h"
 
@@ -135,6 +136,25 @@ INSTANTIATE_TEST_SUITE_P(
                                           testing::pngOf(flatPhoto(QSize(64, 64), Qt::red)).left(40));
                     },
                     PhotoProblem::notAnImage},
+        // Files whose decoding costs far more than their pixels, or that end early.
+        RefusedCase{"PngWithFarMoreDataThanItsRows",
+                    [](ReadPhoto& test) { return test.write("padded.png", testing::paddedPng(64, 64, 10'000'000)); },
+                    PhotoProblem::notAnImage},
+        RefusedCase{"JpegWithThousandsOfScans",
+                    [](ReadPhoto& test) {
+                        return test.write("scans.jpg", testing::manyScanJpeg({64, 64}, 2000));
+                    },
+                    PhotoProblem::notAnImage},
+        RefusedCase{"JpegCutShort",
+                    [](ReadPhoto& test) {
+                        return test.write("cut.jpg", testing::ordinaryJpeg({320, 200}).chopped(500));
+                    },
+                    PhotoProblem::notAnImage},
+        RefusedCase{"BitmapIsNoPhotoFormat",
+                    [](ReadPhoto& test) {
+                        return test.write("photo.bmp", testing::encoded(flatPhoto(QSize(8, 8), Qt::red), "bmp"));
+                    },
+                    PhotoProblem::notAnImage},
         RefusedCase{"MissingFile", [](ReadPhoto& test) { return test.dir.filePath("nothing-here.png"); },
                     PhotoProblem::notAnImage},
         RefusedCase{"Folder", [](ReadPhoto& test) { return test.dir.path(); }, PhotoProblem::notAnImage},
@@ -154,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A phone's 48-megapixel photo (8000 x 6000) is within the pixel rule and is read, although it
-// needs more memory than Qt allows an image by default.
+// needs more memory than Qt allows an image by default; a JPEG comes decoded at a reduced size,
+// its shape kept.
 TEST_F(ReadPhoto, ReadsAFortyEightMegapixelPhoto) {
     QImage photo(8000, 6000, QImage::Format_RGB32);
     photo.fill(QColor(0x30, 0x90, 0xD0));
@@ -166,8 +187,8 @@ TEST_F(ReadPhoto, ReadsAFortyEightMegapixelPhoto) {
     }
     photo = QImage();
     const QImage read = readPhoto(write("phone.jpg", jpeg));
-    EXPECT_EQ(read.size(), QSize(8000, 6000));
-    const QColor middle = read.pixelColor(4000, 3000);
+    EXPECT_EQ(read.size(), QSize(2048, 1536));
+    const QColor middle = read.pixelColor(1024, 768);
     EXPECT_NEAR(middle.blue(), 0xD0, 6);
 }
 

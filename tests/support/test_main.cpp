@@ -5,6 +5,8 @@
 #include <QThreadPool>
 #include <cstdio>
 
+#include "platform/on_worker.h"
+
 namespace {
 
 // Writes the exit status to the file TINTERRA_EXIT_STATUS_FILE names, when it names one: Wine
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     const int status = RUN_ALL_TESTS();
     // Work a test left on the pool (sprites, fonts) may still use the GUI: it ends first.
     QThreadPool::globalInstance()->waitForDone();
+    tinterra::waitForLastingPools();
     tellExitStatus(status);
     return status;
 }
