@@ -1,6 +1,7 @@
 #include "create/photo_conversion.h"
 
 #include <QThreadPool>
+#include <QTimer>
 
 #include "photo/picture_text.h"
 #include "platform/on_worker.h"
@@ -41,7 +42,8 @@ bool PhotoConversion::upToDate() const {
 
 void PhotoConversion::open(const QString& path) {
     const int asked = ++readsAsked;
-    ++readsRunning;
+    latestReading = true;
+    giveUpReadAfterLimit(asked);
     runGuarded(this, [asked, path, read = work.read](QPointer<PhotoConversion> self) -> GuardedTask {
         std::optional<PreparedPhoto> prepared;
         std::optional<PhotoProblem> problem;
@@ -54,8 +56,8 @@ void PhotoConversion::open(const QString& path) {
         } catch (...) {
             problem = PhotoProblem::notAnImage;
         }
-        --self->readsRunning;
-        if (asked != self->readsAsked) co_return;  // another photo was asked for meanwhile
+        if (asked != self->readsAsked) co_return;  // another photo was asked for meanwhile, or time ran out
+        self->latestReading = false;
         if (problem) {
             emit self->refused(*problem);
             co_return;
@@ -65,6 +67,16 @@ void PhotoConversion::open(const QString& path) {
         ++self->photoNumber;
         emit self->opened();
         self->convertLatest();
+    });
+}
+
+// A read still running at its limit is given up: its result will be dropped.
+void PhotoConversion::giveUpReadAfterLimit(int asked) {
+    QTimer::singleShot(work.readLimit, this, [this, asked] {
+        if (asked != readsAsked || !latestReading) return;
+        ++readsAsked;
+        latestReading = false;
+        emit refused(PhotoProblem::notAnImage);
     });
 }
 

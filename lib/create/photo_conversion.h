@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -17,6 +18,9 @@ namespace tinterra {
 struct PhotoWork {
     std::function<PreparedPhoto(const QString& path)> read;
     std::function<pixfmt::PixPicture(const PreparedPhoto& photo, PhotoChoice choice)> convert;
+    // A photo not read by then is refused as one that cannot be opened; its read is left to end
+    // on its own and its result dropped.
+    std::chrono::milliseconds readLimit = std::chrono::seconds(20);
 };
 
 // The photo library's reading and conversion.
@@ -43,7 +47,7 @@ public:
     void choose(PhotoChoice choice);
 
     bool hasPhoto() const { return photo.has_value(); }
-    bool reading() const { return readsRunning > 0; }
+    bool reading() const { return latestReading; }
     PhotoChoice choice() const { return wanted; }
     // The latest picture of this photo (for an older choice while the newest is made).
     const std::optional<ConvertedPhoto>& current() const { return shown; }
@@ -57,6 +61,7 @@ signals:
 
 private:
     void convertLatest();
+    void giveUpReadAfterLimit(int asked);
 
     PhotoWork work;
     std::optional<PreparedPhoto> photo;
@@ -64,7 +69,7 @@ private:
     std::optional<ConvertedPhoto> shown;
     int photoNumber = 0;  // counts photos opened, so results of an earlier one are dropped
     int readsAsked = 0;   // a read that a later one overtook is dropped
-    int readsRunning = 0;
+    bool latestReading = false;  // the latest read runs, and has not been given up
     bool converting = false;
 };
 

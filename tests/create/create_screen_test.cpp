@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QThread>
 #include <QSignalSpy>
 #include <QTest>
 #include <condition_variable>
@@ -253,6 +254,37 @@ TEST_F(CreateScreenTest, ARefusedPhotoIsToldAndLeavesWhatWasThere) {
             screen.reset();
         }
     }
+}
+
+// A photo whose reading takes longer than the limit is refused, and what the child picks next is
+// read at once; the slow read's result, when it ends, is dropped.
+TEST_F(CreateScreenTest, APhotoThatTakesTooLongToReadIsRefusedAndTheNextIsRead) {
+    auto gate = std::make_shared<ConversionGate>();
+    gate->setOpen(false);
+    PhotoWork work = photoWork();
+    work.readLimit = std::chrono::milliseconds(200);
+    work.read = [gate, read = work.read](const QString& path) {
+        if (path.endsWith(QLatin1String("slow.png"))) {
+            std::unique_lock guard(gate->lock);
+            gate->opened.wait(guard, [&] { return gate->open; });
+        }
+        return read(path);
+    };
+    open(work);
+    pick(photo("slow.png", twoColourPhoto(Qt::red, Qt::blue)));
+    ASSERT_TRUE(waitUntil([&] { return !screen->problem().isEmpty(); }));
+    EXPECT_EQ(screen->problem(), text("create_screen.this_file_is_not_a_photo_we_can_open"));
+    EXPECT_FALSE(screen->conversion().reading());
+    EXPECT_FALSE(screen->conversion().hasPhoto());
+
+    pick(photo("next.png", twoColourPhoto(Qt::green, Qt::yellow)));
+    ASSERT_TRUE(waitForPicture());
+    const QImage next = screen->preview()->picture();
+    gate->setOpen(true);  // the slow read ends now
+    QThread::msleep(300);
+    settleEvents();
+    EXPECT_EQ(screen->preview()->picture(), next) << "the slow photo's late result was dropped";
+    EXPECT_TRUE(screen->problem().isEmpty());
 }
 
 TEST_F(CreateScreenTest, CreateKeepsThePictureAndOpensItsPaintingInstead) {
