@@ -26,6 +26,15 @@ QString CompletedArtworkArchive::pathFor(const std::string& id) {
     return QStringLiteral("completed/") + QString::fromStdString(id) + QStringLiteral(".png");
 }
 
+QCoro::Task<std::vector<std::string>> CompletedArtworkArchive::keptIds() {
+    QCoro::Task<std::vector<QString>> listing = backend->keysIn(QStringLiteral("completed"));
+    const std::vector<QString> keys = co_await std::move(listing);
+    std::vector<std::string> ids;
+    for (const QString& key : keys)
+        if (key.endsWith(QLatin1String(".png"))) ids.push_back(key.section(QLatin1Char('/'), -1).chopped(4).toStdString());
+    co_return ids;
+}
+
 bool CompletedArtworkArchive::validArchive(const std::optional<QByteArray>& bytes) {
     static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
     if (!bytes || bytes->size() < minBytes || bytes->size() > maxBytes || !bytes->startsWith(signature))

@@ -57,6 +57,8 @@ public:
     QCoro::Task<bool> hasValidOriginal(std::string id);
     // Deletes the image of a picture that is gone, and any failure recorded for it.
     QCoro::Task<void> remove(std::string id);
+    // The ids of the pictures whose images are kept.
+    QCoro::Task<std::vector<std::string>> keptIds();
     // Checks the ids one after the other and renders what is missing; a failure is recorded for
     // its id and the next id follows.
     QCoro::Task<void> reconcile(std::vector<std::string> ids, LoadPicture loadPicture);

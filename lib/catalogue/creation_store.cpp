@@ -1,6 +1,10 @@
 #include "catalogue/creation_store.h"
 
+#include <qcoro/qcorofuture.h>
+
 #include <QDateTime>
+#include <QFuture>
+#include <QPromise>
 #include <QRandomGenerator>
 #include <algorithm>
 
@@ -12,6 +16,24 @@
 
 namespace tinterra {
 namespace {
+
+// Store operations run one at a time, in the order they were asked for: each waits for the one
+// before it to end, however it ends.
+class Turn {
+public:
+    explicit Turn(QFuture<void>& last) : previous(last) {
+        promise->start();
+        last = promise->future();
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    ~Turn() { promise->finish(); }
+
+    QFuture<void> previous;
+
+private:
+    std::shared_ptr<QPromise<void>> promise = std::make_shared<QPromise<void>>();
+};
 
 std::vector<PictureMeta> decodeIndex(const QByteArray& bytes) {
     const ParsedJson parsed = parseBoundedJson(std::string_view(bytes.constData(), bytes.size()), {});
@@ -35,6 +57,30 @@ std::vector<PictureMeta> decodeIndex(const QByteArray& bytes) {
     } catch (const Json::exception&) {
         throw FormatError("Damaged list of creations");
     }
+}
+
+std::optional<std::vector<PictureMeta>> decodedOrNothing(const std::optional<QByteArray>& bytes) {
+    if (!bytes) return std::nullopt;
+    try {
+        return decodeIndex(*bytes);
+    } catch (const FormatError&) {
+        return std::nullopt;
+    }
+}
+
+bool isPictureKey(const QString& key) {
+    return key.endsWith(QLatin1String(".pix"));
+}
+
+std::string idOfKey(const QString& key) {
+    const QString name = key.section(QLatin1Char('/'), -1);
+    return name.chopped(4).toStdString();
+}
+
+// Newest first: creation ids begin with the time they were made.
+void sortNewestFirst(std::vector<PictureMeta>& records) {
+    std::sort(records.begin(), records.end(),
+              [](const PictureMeta& a, const PictureMeta& b) { return a.id > b.id; });
 }
 
 QByteArray encodeIndex(const std::vector<PictureMeta>& records) {
@@ -82,9 +128,70 @@ QCoro::Task<void> CreationStore::ensureLoaded() {
     std::shared_ptr<CreationStore> self = shared_from_this();
     QCoro::Task<std::optional<QByteArray>> reading = backend->read(indexKey);
     const std::optional<QByteArray> bytes = co_await std::move(reading);
-    // Another call may have loaded (and changed) the list meanwhile; that one is newer.
-    if (self->records) co_return;
-    self->records = bytes ? decodeIndex(*bytes) : std::vector<PictureMeta>{};
+    std::optional<std::vector<PictureMeta>> decoded =
+        bytes ? decodedOrNothing(bytes) : std::vector<PictureMeta>{};
+    if (!decoded) {
+        QCoro::Task<std::vector<PictureMeta>> repairing = self->repairIndex();
+        decoded = co_await std::move(repairing);
+    }
+    QCoro::Task<void> sweeping = self->sweepUnnamed(*decoded);
+    co_await std::move(sweeping);
+    self->records = std::move(*decoded);
+}
+
+// The list is damaged: it is set aside and made again from its backup, with every picture file
+// the backup does not name (kept after the backup was written); without a usable backup, from
+// the picture files alone, which carry everything a record holds.
+QCoro::Task<std::vector<PictureMeta>> CreationStore::repairIndex() {
+    std::shared_ptr<CreationStore> self = shared_from_this();
+    QCoro::Task<std::optional<QByteArray>> readingBackup = backend->readBackup(indexKey);
+    std::vector<PictureMeta> repaired = decodedOrNothing(co_await std::move(readingBackup)).value_or(
+        std::vector<PictureMeta>{});
+    QCoro::Task<std::vector<QString>> listing = self->backend->keysIn(QStringLiteral("creations"));
+    const std::vector<QString> keys = co_await std::move(listing);
+    for (const QString& key : keys) {
+        if (!isPictureKey(key) || repaired.size() >= maxCreations) continue;
+        const std::string id = idOfKey(key);
+        const bool named = std::any_of(repaired.begin(), repaired.end(),
+                                       [&](const PictureMeta& record) { return record.id == id; });
+        if (named || !isCreationId(id)) continue;
+        QCoro::Task<std::optional<QByteArray>> reading = self->backend->read(key);
+        const std::optional<QByteArray> pix = co_await std::move(reading);
+        if (!pix) continue;
+        try {
+            const pixfmt::PixPicture picture = pixfmt::parsePix(std::string_view(pix->constData(), pix->size()));
+            if (picture.id == id) repaired.push_back(creationRecord(picture));
+        } catch (const pixfmt::PixFormatException&) {
+            // a damaged picture stays out of the list (and on the disk)
+        }
+    }
+    sortNewestFirst(repaired);
+    QCoro::Task<void> settingAside = self->backend->preserveCorruptPrimary(indexKey);
+    co_await std::move(settingAside);
+    QCoro::Task<void> writing = self->backend->write(indexKey, encodeIndex(repaired));
+    co_await std::move(writing);
+    self->wasRepaired = true;
+    co_return repaired;
+}
+
+// A picture file the list does not name is what a delete cut short left (the list forgets a
+// picture before its file goes): it goes now.
+QCoro::Task<void> CreationStore::sweepUnnamed(std::vector<PictureMeta> named) {
+    std::shared_ptr<CreationStore> self = shared_from_this();
+    QCoro::Task<std::vector<QString>> listing = backend->keysIn(QStringLiteral("creations"));
+    const std::vector<QString> keys = co_await std::move(listing);
+    for (const QString& key : keys) {
+        if (!isPictureKey(key)) continue;
+        const std::string id = idOfKey(key);
+        if (std::any_of(named.begin(), named.end(), [&](const PictureMeta& record) { return record.id == id; }))
+            continue;
+        try {
+            QCoro::Task<void> removing = self->backend->remove(key);
+            co_await std::move(removing);
+        } catch (const Error&) {
+            // tried again at the next start
+        }
+    }
 }
 
 QCoro::Task<void> CreationStore::writeIndex() {
@@ -94,6 +201,8 @@ QCoro::Task<void> CreationStore::writeIndex() {
 
 QCoro::Task<std::vector<PictureMeta>> CreationStore::list() {
     std::shared_ptr<CreationStore> self = shared_from_this();
+    const Turn turn(lastOperation);
+    co_await turn.previous;
     QCoro::Task<void> loading = ensureLoaded();
     co_await std::move(loading);
     std::vector<PictureMeta> copy = *self->records;
@@ -116,9 +225,11 @@ QCoro::Task<PicturePtr> CreationStore::load(PictureMeta meta) {
 
 QCoro::Task<PictureMeta> CreationStore::add(pixfmt::PixPicture picture) {
     std::shared_ptr<CreationStore> self = shared_from_this();
+    const Turn turn(lastOperation);
+    co_await turn.previous;
     QCoro::Task<void> loading = ensureLoaded();
     co_await std::move(loading);
-    if (self->records->size() >= maxCreations) throw StateError("Too many creations");
+    if (self->records->size() >= maxCreations) throw CreationsFullError();
     picture.id = newId();
     const PictureMeta record = creationRecord(picture);
     QCoro::Task<void> writing =
@@ -138,6 +249,8 @@ QCoro::Task<PictureMeta> CreationStore::add(pixfmt::PixPicture picture) {
 
 QCoro::Task<void> CreationStore::remove(std::string id) {
     std::shared_ptr<CreationStore> self = shared_from_this();
+    const Turn turn(lastOperation);
+    co_await turn.previous;
     QCoro::Task<void> loading = ensureLoaded();
     co_await std::move(loading);
     const auto found = std::find_if(self->records->begin(), self->records->end(),

@@ -2,6 +2,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -10,15 +11,22 @@
 #include <vector>
 
 #include "catalogue/catalogue_source.h"
+#include "platform/errors.h"
 #include "state/storage_backend.h"
 
 namespace tinterra {
 
+// The list of creations is full: a picture must go before another can be kept.
+struct CreationsFullError : StateError {
+    CreationsFullError() : StateError("Too many creations") {}
+};
+
 // The pictures the player made from photos, kept under "creations/": one "<id>.pix" each and
 // "creations/index.json" with their records, newest first. A picture's file is written before the
 // index names it, and leaves the index before its file goes, so a crash at any point leaves at
-// worst a file that nothing names. A damaged index is never written over: it lists nothing and
-// refuses new pictures (FormatError "Damaged list of creations"), so what it names stays on disk.
+// worst a file that nothing names; such files are swept when the list is first read. A damaged
+// index is set aside and made again, from its backup and the picture files (repaired() tells).
+// Operations run one at a time, in the order they were asked for.
 //
 // Always held by a std::shared_ptr (running work keeps it alive).
 class CreationStore : public QObject, public std::enable_shared_from_this<CreationStore> {
@@ -44,15 +52,22 @@ public:
     // Forgets the picture and deletes its file; an unknown id changes nothing.
     QCoro::Task<void> remove(std::string id);
 
+    // Whether the list was found damaged and made again.
+    bool repaired() const { return wasRepaired; }
+
 signals:
     void changed();
 
 private:
     QCoro::Task<void> ensureLoaded();
+    QCoro::Task<std::vector<PictureMeta>> repairIndex();
+    QCoro::Task<void> sweepUnnamed(std::vector<PictureMeta> named);
     QCoro::Task<void> writeIndex();
 
     std::shared_ptr<StorageBackend> backend;
     std::optional<std::vector<PictureMeta>> records;
+    QFuture<void> lastOperation;
+    bool wasRepaired = false;
 };
 
 // The record of a kept picture.

@@ -1,5 +1,7 @@
 #include "create/create_screen.h"
 
+#include "catalogue/creation_store.h"
+
 #include <QBoxLayout>
 
 #include "app/icon_button.h"
@@ -234,6 +236,9 @@ void CreateScreen::create() {
             const std::string id = co_await std::move(keeping);
             self->keepRunning = false;
             self->router.replace(routes::paintPath(QString::fromStdString(id)));
+        } catch (const CreationsFullError&) {
+            self->keepRunning = false;
+            self->showProblem("create_screen.there_is_no_room_for_more_pictures_delete_one_to_make_room");
         } catch (...) {
             self->keepRunning = false;
             self->showProblem("create_screen.your_picture_could_not_be_kept_please_try_again");

@@ -17,4 +17,8 @@ QCoro::Task<std::string> keepCreation(StateContainer& container, pixfmt::PixPict
 // catalogue stops showing it. ArgumentError for an id that is not a creation's.
 QCoro::Task<void> deleteCreation(StateContainer& container, std::string id);
 
+// What a delete cut short left of the player's own pictures that the list no longer names: their
+// progress and their finished images go. Run once at start.
+QCoro::Task<void> sweepLeftoversOfDeletedCreations(StateContainer& container);
+
 }  // namespace tinterra

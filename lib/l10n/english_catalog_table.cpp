@@ -3,8 +3,8 @@
 
 namespace tinterra {
 
-const std::array<EnglishRow, 414>& englishRows() {
-    static const std::array<EnglishRow, 414> rows{{
+const std::array<EnglishRow, 415>& englishRows() {
+    static const std::array<EnglishRow, 415> rows{{
         {"complete_screen.complete", "Complete!", nullptr, nullptr, "lib/screens/complete_screen: Complete!"},
         {"complete_screen.the_picture_could_not_open", "The picture could not open.", nullptr, nullptr,
          "lib/screens/complete_screen: The picture could not open."},
@@ -48,6 +48,9 @@ const std::array<EnglishRow, 414>& englishRows() {
         {"create_screen.your_picture_could_not_be_kept_please_try_again",
          "Your picture could not be kept. Please try again.", nullptr, nullptr,
          "lib/screens/create_screen: Your picture could not be kept. Please try again."},
+        {"create_screen.there_is_no_room_for_more_pictures_delete_one_to_make_room",
+         "There is no room for more pictures. Delete one of yours to make room.", nullptr, nullptr,
+         "lib/screens/create_screen: There is no room for more pictures. Delete one of yours to make room."},
         {"create_screen.making_your_picture", "Making your picture…", nullptr, nullptr,
          "lib/screens/create_screen: Making your picture…"},
         {"create_screen.my_picture", "My picture", nullptr, nullptr, "lib/screens/create_screen: My picture"},

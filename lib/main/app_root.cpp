@@ -21,6 +21,7 @@
 #include "catalogue/catalogue_providers.h"
 #include "catalogue/daily_picture.h"
 #include "create/pending_photo.h"
+#include "creations/creations.h"
 #include "l10n/qt_translations.h"
 #include "main/analytics_route.h"
 #include "platform/owner_guard.h"
@@ -46,6 +47,15 @@ AppRoot::AppRoot(StateContainer& stateContainer, FrameSource& frames, QWidget* p
     container.listen(progressProvider, this, [](const auto&) {});
     container.listen(completedArtworkReconciliationProvider, this, [](const auto&) {});
     container.listen(storageErrorProvider, this, [](const StorageStatus&) {});
+    // A delete of one of the player's pictures that a crash cut short is finished now.
+    runGuarded(this, [](QPointer<AppRoot> self) -> GuardedTask {
+        try {
+            auto sweeping = sweepLeftoversOfDeletedCreations(self->container);
+            co_await std::move(sweeping);
+        } catch (const Error&) {
+            // tried again at the next start
+        }
+    });
     analytics = container.read(analyticsProvider);
 
     // The game's fonts may still be on their way from the start-up worker: text waits for them.

@@ -246,6 +246,32 @@ QCoro::Task<std::optional<QByteArray>> FileStorageBackend::readBackup(QString ke
     co_return bytes;
 }
 
+QCoro::Task<std::vector<QString>> FileStorageBackend::keysIn(QString folder) {
+    const fs::path directory = toPath(filePath(folder));
+    std::function<std::vector<QString>()> work = [directory, folder] {
+        std::vector<QString> keys;
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+            if (!entry.is_regular_file(error)) continue;
+            const QString name = QString::fromStdU16String(entry.path().filename().u16string());
+            if (name.endsWith(QLatin1String(".bak")) || name.endsWith(QLatin1String(".tmp")) ||
+                name.contains(QLatin1String(".corrupt-")))
+                continue;
+            const QString key = folder + QLatin1Char('/') + name;
+            try {
+                validateStorageKey(key);
+                keys.push_back(key);
+            } catch (const Error&) {
+                // a file the game never writes
+            }
+        }
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    std::vector<QString> keys = co_await onWorker(worker.get(), std::move(work));
+    co_return keys;
+}
+
 QCoro::Task<void> FileStorageBackend::createRoot() {
     const fs::path directory = toPath(root);
     std::function<bool()> work = [directory] {

@@ -39,10 +39,13 @@ public:
     QCoro::Task<void> lock();
 
     // The bytes of the key's ".bak" sibling, or no value.
-    QCoro::Task<std::optional<QByteArray>> readBackup(QString key);
+    QCoro::Task<std::optional<QByteArray>> readBackup(QString key) override;
     // Moves a damaged file aside as "<file>.corrupt-<microseconds since the epoch>" so that it
     // is kept but never read again; does nothing when the file is missing.
-    QCoro::Task<void> preserveCorruptPrimary(QString key);
+    QCoro::Task<void> preserveCorruptPrimary(QString key) override;
+    // The keys of the files directly in `folder`; backups, files being written and damaged files
+    // set aside are not keys.
+    QCoro::Task<std::vector<QString>> keysIn(QString folder) override;
     // Moves the file and its ".bak" aside the same way, when neither can be read: whatever is
     // written next starts from nothing, and the damaged files stay for a grown-up to look at.
     QCoro::Task<void> setAsideDamaged(QString key);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace tinterra {
 
@@ -19,6 +20,26 @@ public:
     virtual QCoro::Task<void> write(QString key, QByteArray bytes) = 0;
     // Forgets the key: a later read finds nothing. Removing a missing key is not an error.
     virtual QCoro::Task<void> remove(QString key) = 0;
+
+    // What the write before the latest left under `key` (the file's backup), or no value. By
+    // default none, for a backend that keeps no backups.
+    virtual QCoro::Task<std::optional<QByteArray>> readBackup(QString key) {
+        (void)key;
+        co_return std::nullopt;
+    }
+    // Keeps the damaged bytes under `key` aside, never read again, so that a repair can write the
+    // key afresh without losing them; nothing when the key holds nothing. By default the bytes
+    // stay where they are (the repair then writes over them).
+    virtual QCoro::Task<void> preserveCorruptPrimary(QString key) {
+        (void)key;
+        co_return;
+    }
+    // The keys of the entries directly in `folder` (a key prefix without its "/"), sorted. By
+    // default none, for a backend that cannot list its entries.
+    virtual QCoro::Task<std::vector<QString>> keysIn(QString folder) {
+        (void)folder;
+        co_return std::vector<QString>{};
+    }
 
     // The end of the program, on the calling thread with no event loop to wait on: lets the work
     // already running end, writes `bytes` under `key` when `bytes` is given, and lets go of what

@@ -330,5 +330,26 @@ TEST_F(CreateScreenTest, APictureThatCouldNotBeKeptIsToldAndEverythingStays) {
     ASSERT_TRUE(waitUntil([&] { return router.location().startsWith(QStringLiteral("/paint/my-")); }));
 }
 
+// The list of the child's own pictures is full: the screen says what to do instead of "try again".
+TEST_F(CreateScreenTest, AFullListOfPicturesAsksForOneToBeDeleted) {
+    Json pictures = Json::array();
+    for (std::size_t i = 0; i < CreationStore::maxCreations; ++i) {
+        pixfmt::PixPicture made = pictureFromPhoto(PreparedPhoto(colourfulPhoto(8, 8)), {32, 4}, "", "Mine");
+        made.id = "my-20260101-000000000-" + std::to_string(1000 + i);
+        pictures.push_back(creationRecord(made).toJson());
+    }
+    awaitValue(backend->write(CreationStore::indexKey,
+                              QByteArray::fromStdString(Json{{"version", 1}, {"pictures", pictures}}.dump())));
+    open();
+    pick(photo("colourful.png", colourfulPhoto()));
+    ASSERT_TRUE(waitForPicture());
+
+    QTest::mouseClick(screen->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !screen->problem().isEmpty(); }));
+    EXPECT_EQ(screen->problem(), text("create_screen.there_is_no_room_for_more_pictures_delete_one_to_make_room"));
+    EXPECT_EQ(router.location(), QStringLiteral("/create"));
+    EXPECT_EQ(catalogue()->creations().size(), CreationStore::maxCreations);
+}
+
 }  // namespace
 }  // namespace tinterra::testing

@@ -134,20 +134,74 @@ TEST_F(CreationStoreTest, RemovingForgetsThePictureAndDeletesItsFile) {
     EXPECT_EQ(awaitError<FormatError>(store->load(gone)), "Damaged creation");
 }
 
-TEST_F(CreationStoreTest, DamagedFilesAreRefusedAndNeverWrittenOver) {
-    const PictureMeta kept = awaitValue(store->add(madePicture("Kept")));
-    const QByteArray damagedIndex = "{\"version\":1,\"pictures\":[{\"id\":";
-    const std::vector<QByteArray> damaged{damagedIndex, "[]", "{\"version\":2,\"pictures\":[]}",
+// A damaged list is set aside, never written over, and made again: from its backup, with the
+// pictures kept after the backup was written, or from the picture files alone.
+TEST_F(CreationStoreTest, ADamagedListIsSetAsideAndMadeAgain) {
+    const PictureMeta first = awaitValue(store->add(madePicture("First")));
+    const PictureMeta second = awaitValue(store->add(madePicture("Second")));
+    const QByteArray whole = backend->entries().at(CreationStore::indexKey);
+    const std::vector<std::string> both{second.id, first.id};
+    const std::vector<QByteArray> damaged{"{\"version\":1,\"pictures\":[{\"id\":", "[]",
+                                          "{\"version\":2,\"pictures\":[]}",
                                           "{\"version\":1,\"pictures\":[{\"id\":\"cat\"}]}"};
+    struct Start {
+        const char* what;
+        std::optional<QByteArray> backup;
+    };
     for (const QByteArray& bytes : damaged) {
-        awaitValue(backend->write(CreationStore::indexKey, bytes));
-        const auto reopened = std::make_shared<CreationStore>(backend);
-        EXPECT_EQ(awaitError<FormatError>(reopened->list()), "Damaged list of creations")
-            << bytes.toStdString();
-        EXPECT_EQ(awaitError<FormatError>(reopened->add(madePicture("New"))), "Damaged list of creations");
-        EXPECT_EQ(backend->entries().at(CreationStore::indexKey), bytes) << "the damaged list stays as it is";
+        for (const Start& start : {Start{"with the whole list as its backup", whole},
+                                   Start{"with a backup from before the newest picture",
+                                         backend->backupEntries().at(CreationStore::indexKey)},
+                                   Start{"without a backup", std::nullopt}}) {
+            SCOPED_TRACE(bytes.toStdString() + " " + start.what);
+            std::map<QString, QByteArray> files = backend->entries();
+            files[CreationStore::indexKey] = bytes;
+            auto disk = std::make_shared<MemoryStorageBackend>(files);
+            if (start.backup) {
+                awaitValue(disk->write(CreationStore::indexKey, *start.backup));
+                awaitValue(disk->write(CreationStore::indexKey, bytes));  // the backup is now *start.backup
+            }
+            const auto reopened = std::make_shared<CreationStore>(disk);
+            EXPECT_EQ(idsOf(awaitValue(reopened->list())), both);
+            EXPECT_TRUE(reopened->repaired());
+            EXPECT_EQ(disk->setAside().at(CreationStore::indexKey), bytes) << "the damaged list is kept aside";
+            const auto next = std::make_shared<CreationStore>(disk);
+            EXPECT_EQ(idsOf(awaitValue(next->list())), both) << "the list was written again";
+            EXPECT_FALSE(next->repaired());
+            const PictureMeta added = awaitValue(next->add(madePicture("New")));
+            EXPECT_EQ(idsOf(awaitValue(next->list())), (std::vector<std::string>{added.id, second.id, first.id}));
+        }
     }
+}
 
+// A delete cut short after the list forgot the picture leaves its file: the next start sweeps it.
+TEST_F(CreationStoreTest, APictureFileTheListDoesNotNameIsSwept) {
+    const PictureMeta kept = awaitValue(store->add(madePicture("Kept")));
+    pixfmt::PixPicture orphan = madePicture("Orphan");
+    orphan.id = "my-20200101-000000000-0001";
+    awaitValue(backend->write(CreationStore::pathFor(orphan.id), QByteArray::fromStdString(pixfmt::formatPix(orphan))));
+    const auto reopened = std::make_shared<CreationStore>(backend);
+    EXPECT_EQ(idsOf(awaitValue(reopened->list())), std::vector<std::string>{kept.id});
+    EXPECT_FALSE(backend->entries().contains(CreationStore::pathFor(orphan.id)));
+    EXPECT_TRUE(backend->entries().contains(CreationStore::pathFor(kept.id)));
+}
+
+// One more than the list may hold is refused with an error of its own.
+TEST_F(CreationStoreTest, AFullListRefusesAnotherPicture) {
+    Json pictures = Json::array();
+    for (std::size_t i = 0; i < CreationStore::maxCreations; ++i) {
+        PictureMeta record = creationRecord(madePicture("Mine"));
+        record.id = "my-20260101-000000000-" + std::to_string(1000 + i);
+        pictures.push_back(record.toJson());
+    }
+    awaitValue(backend->write(CreationStore::indexKey,
+                              QByteArray::fromStdString(Json{{"version", 1}, {"pictures", pictures}}.dump())));
+    EXPECT_EQ(awaitError<CreationsFullError>(store->add(madePicture("One more"))), "Too many creations");
+    EXPECT_EQ(awaitValue(store->list()).size(), CreationStore::maxCreations);
+}
+
+TEST_F(CreationStoreTest, PictureFilesThatAreDamagedAreRefused) {
+    const PictureMeta kept = awaitValue(store->add(madePicture("Kept")));
     // A picture file that is not a pix picture, or another picture's, is damaged too.
     awaitValue(backend->write(CreationStore::pathFor(kept.id), "PIX 1\nnot a picture"));
     EXPECT_EQ(awaitError<FormatError>(store->load(kept)), "Damaged creation");
@@ -174,6 +228,43 @@ TEST(CreationStoreFilesTest, TheFilesLiveUnderCreationsAndRemovingLeavesNoBackup
     const auto reopened =
         std::make_shared<CreationStore>(std::make_shared<FileStorageBackend>(folder.path()));
     EXPECT_EQ(idsOf(awaitValue(reopened->list())), std::vector<std::string>{second.id});
+}
+
+// On the disk: a list damaged beside an intact backup, as the game found it, comes back whole.
+TEST(CreationStoreFilesTest, ADamagedListOnDiskComesBackFromItsBackup) {
+    QTemporaryDir folder;
+    const PictureMeta first = [&] {
+        auto store = std::make_shared<CreationStore>(std::make_shared<FileStorageBackend>(folder.path()));
+        const PictureMeta made = awaitValue(store->add(madePicture("First")));
+        awaitValue(store->add(madePicture("Second")));
+        return made;
+    }();
+    const QString index = folder.path() + "/creations/index.json";
+    testing::writeFile(index, "{\"version\":1,\"pictures\":[{\"id\"");
+    auto reopened = std::make_shared<CreationStore>(std::make_shared<FileStorageBackend>(folder.path()));
+    const std::vector<PictureMeta> listed = awaitValue(reopened->list());
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed.back().id, first.id);
+    EXPECT_EQ(listed.front().title, "Second");
+    EXPECT_EQ(QDir(folder.path() + "/creations").entryList({"index.json.corrupt-*"}).size(), 1);
+}
+
+// Operations asked for together run one after the other: a list asked for after an add sees it.
+TEST(CreationStoreFilesTest, OperationsRunOneAtATimeInTheOrderAsked) {
+    QTemporaryDir folder;
+    auto store = std::make_shared<CreationStore>(std::make_shared<FileStorageBackend>(folder.path()));
+    const PictureMeta gone = awaitValue(store->add(madePicture("Gone")));
+    auto together = [](std::shared_ptr<CreationStore> s, std::string id) -> QCoro::Task<std::vector<PictureMeta>> {
+        auto adding = s->add(madePicture("Added"));
+        auto removing = s->remove(id);
+        auto listing = s->list();
+        co_await std::move(adding);
+        co_await std::move(removing);
+        co_return co_await std::move(listing);
+    };
+    const std::vector<PictureMeta> listed = awaitValue(together(store, gone.id));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().title, "Added");
 }
 
 class CreationsSourceTest : public ::testing::Test {
@@ -252,6 +343,29 @@ TEST_F(DeleteCreationTest, ThePictureItsProgressAndItsImageGoTogether) {
     EXPECT_EQ(idsOf(catalogue->creations()), std::vector<std::string>{kept});
     EXPECT_EQ(catalogue->find(gone), nullptr);
     EXPECT_THROW(awaitValue(deleteCreation(*container, "cat")), ArgumentError);
+}
+
+// A crash cut the delete short once the list had forgotten the picture: the next start finishes
+// it, and leaves everything of the pictures still kept (and of content pictures) alone.
+TEST_F(DeleteCreationTest, WhatACutShortDeleteLeftIsSweptAtTheNextStart) {
+    const std::string kept = awaitValue(keepCreation(*container, madePicture("Kept")));
+    const std::string gone = awaitValue(keepCreation(*container, madePicture("Gone")));
+    const std::string imageOnly = "my-20200101-000000000-0002";  // its progress went, its image stayed
+    progress->save(kept, testing::completeRecord(11));
+    progress->save(gone, testing::completeRecord(11));
+    progress->save("cat", testing::startedRecord(11, 3));
+    for (const std::string& id : {kept, gone, imageOnly})
+        awaitValue(backend->write(CompletedArtworkArchive::pathFor(id), testing::pngOf(QImage(4, 3, QImage::Format_ARGB32))));
+    awaitValue(container->read(creationStoreProvider)->remove(gone));  // then the crash
+
+    awaitValue(sweepLeftoversOfDeletedCreations(*container));
+
+    EXPECT_EQ(progress->state().of(gone), nullptr);
+    EXPECT_NE(progress->state().of(kept), nullptr);
+    EXPECT_NE(progress->state().of("cat"), nullptr);
+    EXPECT_FALSE(backend->entries().contains(CompletedArtworkArchive::pathFor(gone)));
+    EXPECT_FALSE(backend->entries().contains(CompletedArtworkArchive::pathFor(imageOnly)));
+    EXPECT_TRUE(backend->entries().contains(CompletedArtworkArchive::pathFor(kept)));
 }
 
 }  // namespace
