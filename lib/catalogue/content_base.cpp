@@ -6,9 +6,15 @@
 namespace tinterra {
 
 std::string configuredContentBase() {
-    const QByteArray fromEnvironment = qgetenv("TINTERRA_CONTENT_BASE");
-    if (!fromEnvironment.isEmpty()) return fromEnvironment.toStdString();
+    if (contentBaseFollowsEnvironment()) {
+        const QByteArray fromEnvironment = qgetenv("TINTERRA_CONTENT_BASE");
+        if (!fromEnvironment.isEmpty()) return fromEnvironment.toStdString();
+    }
     return TINTERRA_CONTENT_BASE;
+}
+
+bool contentBaseFollowsEnvironment() {
+    return TINTERRA_CONTENT_BASE_FROM_ENVIRONMENT;
 }
 
 }  // namespace tinterra
