@@ -308,7 +308,11 @@ QCoro::Task<QByteArray> CdnCatalogueSource::loadAssetNow(std::shared_ptr<CdnCata
         } catch (...) {
             usable = false;
         }
-        if (usable) co_return *copy;
+        if (usable) {
+            auto marking = self->backend->markUsed(key);
+            co_await std::move(marking);
+            co_return *copy;
+        }
     }
     validateStorageKey(QString::fromStdString(path));
     auto fetching = self->fetch(self->urlOf(path), maxBytes);
@@ -320,9 +324,24 @@ QCoro::Task<QByteArray> CdnCatalogueSource::loadAssetNow(std::shared_ptr<CdnCata
         return fetched;
     });
     const QByteArray bytes = co_await std::move(checking);
+    auto keeping = keepLocalCopy(self, key, bytes);
+    co_await std::move(keeping);
+    co_return bytes;
+}
+
+// The copy is kept within the cache's budget, and only while the disk keeps room for the save.
+QCoro::Task<void> CdnCatalogueSource::keepLocalCopy(std::shared_ptr<CdnCatalogueSource> self, QString key,
+                                                    QByteArray bytes) {
+    auto measuring = self->backend->freeSpace();
+    const qint64 free = co_await std::move(measuring);
+    if (free - bytes.size() < self->saveReserve) co_return;  // served without a copy
     auto writing = self->backend->write(key, bytes);
     co_await std::move(writing);
-    co_return bytes;
+    if (self->cachedBytes) *self->cachedBytes += bytes.size();
+    if (!self->cachedBytes || *self->cachedBytes > self->cacheBudget) {
+        auto trimming = self->backend->trimFolder(QStringLiteral("content/batches"), self->cacheBudget);
+        self->cachedBytes = co_await std::move(trimming);
+    }
 }
 
 QCoro::Task<PicturePtr> CdnCatalogueSource::loadPicture(PictureMeta meta) {

@@ -29,6 +29,12 @@ class CdnCatalogueSource : public CatalogueSource, public std::enable_shared_fro
 public:
     static constexpr const char* catalogueKey = "content/catalogue.json";
 
+    // Local copies of pictures and thumbnails take at most this much; the least recently used go
+    // first (they can be fetched again).
+    static constexpr qint64 defaultCacheBudget = 256LL * 1024 * 1024;
+    // A copy is not kept when the disk would then have less than this left: the save comes first.
+    static constexpr qint64 defaultSaveReserve = 64LL * 1024 * 1024;
+
     struct Options {
         std::string base;                               // the configured base URL when empty
         std::shared_ptr<AssetCatalogueSource> shipped;  // the pictures beside the program when null
@@ -43,6 +49,12 @@ public:
     QCoro::Task<CataloguePtr> refreshCatalogue() override;
     QCoro::Task<PicturePtr> loadPicture(PictureMeta meta) override;
     QCoro::Task<QByteArray> loadThumbnail(PictureMeta meta, bool colour) override;
+
+    // The budget of the local copies and the room kept for the save (tests make them small).
+    void setCacheLimits(qint64 budget, qint64 reserve) {
+        cacheBudget = budget;
+        saveReserve = reserve;
+    }
 
     const std::string& base() const { return baseUrl; }
     // Null until the first load ends.
@@ -86,6 +98,7 @@ private:
     static CataloguePtr merge(const Catalogue& shipped, const Catalogue& fetched);
 
     QCoro::Task<QByteArray> loadAsset(std::string path, qint64 maxBytes, Validate validate, Clean clean = {});
+    static QCoro::Task<void> keepLocalCopy(std::shared_ptr<CdnCatalogueSource> self, QString key, QByteArray bytes);
     void accept(Decoded decoded);
     QUrl urlOf(const std::string& path) const;
 
@@ -97,6 +110,9 @@ private:
     CataloguePtr shippedOnly;
     KeptPtr kept;
     qint64 keptBytes = 0;
+    qint64 cacheBudget = defaultCacheBudget;
+    qint64 saveReserve = defaultSaveReserve;
+    std::optional<qint64> cachedBytes;  // what the local copies take, once counted
     SingleFlight<CataloguePtr> initialLoad;
     SingleFlight<CataloguePtr> refreshing;
     SingleFlightMap<std::string, QByteArray> inFlight;

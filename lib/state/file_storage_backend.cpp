@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
+#include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -270,6 +273,58 @@ QCoro::Task<std::vector<QString>> FileStorageBackend::keysIn(QString folder) {
     };
     std::vector<QString> keys = co_await onWorker(worker.get(), std::move(work));
     co_return keys;
+}
+
+QCoro::Task<void> FileStorageBackend::markUsed(QString key) {
+    const fs::path file = toPath(filePath(key));
+    std::function<bool()> work = [file] {
+        std::error_code ignored;  // a copy that went meanwhile is simply not marked
+        fs::last_write_time(file, fs::file_time_type::clock::now(), ignored);
+        return true;
+    };
+    co_await onWorker(worker.get(), std::move(work));
+}
+
+QCoro::Task<qint64> FileStorageBackend::trimFolder(QString folder, qint64 budget) {
+    const fs::path directory = toPath(filePath(folder));
+    std::function<qint64()> work = [directory, budget] {
+        struct Kept {
+            fs::file_time_type used;
+            std::uintmax_t bytes;
+            fs::path path;
+        };
+        std::vector<Kept> files;
+        std::uintmax_t total = 0;
+        std::error_code error;
+        for (auto entry = fs::recursive_directory_iterator(directory, error);
+             !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+            std::error_code ignored;
+            if (!entry->is_regular_file(ignored)) continue;
+            const std::uintmax_t bytes = entry->file_size(ignored);
+            if (ignored) continue;
+            files.push_back({entry->last_write_time(ignored), bytes, entry->path()});
+            total += bytes;
+        }
+        std::sort(files.begin(), files.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+        for (const Kept& file : files) {
+            if (total <= static_cast<std::uintmax_t>(std::max<qint64>(budget, 0))) break;
+            std::error_code ignored;
+            if (fs::remove(file.path, ignored)) total -= file.bytes;
+        }
+        return static_cast<qint64>(total);
+    };
+    const qint64 left = co_await onWorker(worker.get(), std::move(work));
+    co_return left;
+}
+
+QCoro::Task<qint64> FileStorageBackend::freeSpace() {
+    const QString directory = root;
+    std::function<qint64()> work = [directory] {
+        const QStorageInfo volume(directory);
+        return volume.isValid() ? volume.bytesAvailable() : std::numeric_limits<qint64>::max();
+    };
+    const qint64 free = co_await onWorker(worker.get(), std::move(work));
+    co_return free;
 }
 
 QCoro::Task<void> FileStorageBackend::createRoot() {

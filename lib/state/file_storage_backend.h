@@ -46,6 +46,10 @@ public:
     // The keys of the files directly in `folder`; backups, files being written and damaged files
     // set aside are not keys.
     QCoro::Task<std::vector<QString>> keysIn(QString folder) override;
+    // Use is told by the file's modification time, which markUsed() sets to now.
+    QCoro::Task<void> markUsed(QString key) override;
+    QCoro::Task<qint64> trimFolder(QString folder, qint64 budget) override;
+    QCoro::Task<qint64> freeSpace() override;
     // Moves the file and its ".bak" aside the same way, when neither can be read: whatever is
     // written next starts from nothing, and the damaged files stay for a grown-up to look at.
     QCoro::Task<void> setAsideDamaged(QString key);

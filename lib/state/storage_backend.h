@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,22 @@ public:
         (void)folder;
         co_return std::vector<QString>{};
     }
+
+    // The entry was just used: it is the last that trimFolder() deletes. By default nothing.
+    virtual QCoro::Task<void> markUsed(QString key) {
+        (void)key;
+        co_return;
+    }
+    // Deletes the least recently used entries below `folder` (at any depth) until the ones left
+    // take at most `budget` bytes; returns the bytes they take. By default nothing is deleted and
+    // nothing is counted.
+    virtual QCoro::Task<qint64> trimFolder(QString folder, qint64 budget) {
+        (void)folder;
+        (void)budget;
+        co_return 0;
+    }
+    // The bytes that may still be written to the storage's disk. By default no limit is known.
+    virtual QCoro::Task<qint64> freeSpace() { co_return std::numeric_limits<qint64>::max(); }
 
     // The end of the program, on the calling thread with no event loop to wait on: lets the work
     // already running end, writes `bytes` under `key` when `bytes` is given, and lets go of what

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <limits>
 
 #include "catalogue_source_fixture.h"
 #include "platform/errors.h"
@@ -390,6 +392,31 @@ TEST_F(CdnAssetTest, APaddedThumbnailIsRefusedWithoutBeingInflated) {
     server->serve("batches/2026-01-01/cat/thumb.png", testing::paddedPng(64, 64, 1'000'000));
     EXPECT_EQ(awaitError<Error>(source->loadThumbnail(record("cat"), false)), "Invalid PNG thumbnail");
     EXPECT_FALSE(QFile::exists(saveDir.filePath("content/batches/2026-01-01/cat/thumb.png")));
+}
+
+// Local copies stay within their budget, the least recently used going first; one that went is
+// fetched again when it is needed. The disk's last room is the save's: no copy is kept there.
+TEST_F(CdnAssetTest, LocalCopiesStayWithinTheirBudgetAndLeaveRoomForTheSave) {
+    const QString copies = saveDir.filePath("content/batches/2026-01-01/");
+    const qint64 dogPlain = awaitValue(source->loadThumbnail(record("dog"), false)).size();
+    const qint64 dogColour = awaitValue(source->loadThumbnail(record("dog"), true)).size();
+    ASSERT_TRUE(QFile::remove(copies + "dog/thumb_colour.png"));
+    QThread::msleep(5);
+    awaitValue(source->loadThumbnail(record("cat"), false));
+    QThread::msleep(5);
+    awaitValue(source->loadThumbnail(record("dog"), false));  // used again: the cat's copy is the oldest now
+    QThread::msleep(5);
+    source->setCacheLimits(dogPlain + dogColour, 0);
+    awaitValue(source->loadThumbnail(record("dog"), true));
+    EXPECT_TRUE(QFile::exists(copies + "dog/thumb.png"));
+    EXPECT_TRUE(QFile::exists(copies + "dog/thumb_colour.png"));
+    EXPECT_FALSE(QFile::exists(copies + "cat/thumb.png")) << "the least recently used copy went";
+    awaitValue(source->loadThumbnail(record("cat"), false));
+    EXPECT_EQ(server->hits("batches/2026-01-01/cat/thumb.png"), 2) << "fetched again";
+
+    source->setCacheLimits(CdnCatalogueSource::defaultCacheBudget, std::numeric_limits<qint64>::max() / 2);
+    EXPECT_EQ(awaitValue(source->loadPicture(record("dog")))->id, "dog") << "served all the same";
+    EXPECT_FALSE(QFile::exists(copies + "dog/image.pix")) << "no copy where the save needs the room";
 }
 
 TEST_F(CdnAssetTest, RejectedDownloadsWriteNothing) {

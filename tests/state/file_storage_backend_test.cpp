@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "platform/errors.h"
 #include "state/memory_storage_backend.h"
@@ -118,6 +119,41 @@ TEST_F(FileStorageBackendTest, ReportsAFailedWriteAndKeepsTheOldFile) {
     QDir().mkpath(file + ".tmp");
     EXPECT_THROW(awaitValue(backend.write("state.json", "new")), Error);
     EXPECT_EQ(readFile(file), "old");
+}
+
+// The content cache: the files below a folder that were used longest ago go first, until what is
+// left fits the budget; nothing outside the folder is touched.
+TEST_F(FileStorageBackendTest, TrimmingAFolderDeletesTheLeastRecentlyUsedFirst) {
+    awaitValue(backend.write("state.json", QByteArray(500, 's')));
+    const QStringList keys{"content/batches/b1/a/image.pix", "content/batches/b1/a/thumb.png",
+                           "content/batches/b2/b/image.pix", "content/batches/b2/c/thumb.png"};
+    for (const QString& key : keys) awaitValue(backend.write(key, QByteArray(100, 'x')));
+    for (const QString& key : {keys[1], keys[2], keys[3], keys[0]}) {  // the first was used last
+        QThread::msleep(5);
+        awaitValue(backend.markUsed(key));
+    }
+
+    EXPECT_EQ(awaitValue(backend.trimFolder("content/batches", 400)), 400) << "within the budget: nothing goes";
+    EXPECT_EQ(awaitValue(backend.trimFolder("content/batches", 250)), 200);
+    EXPECT_FALSE(QFile::exists(root + "/" + keys[1]));
+    EXPECT_FALSE(QFile::exists(root + "/" + keys[2]));
+    EXPECT_TRUE(QFile::exists(root + "/" + keys[3]));
+    EXPECT_TRUE(QFile::exists(root + "/" + keys[0]));
+    EXPECT_EQ(readFile(file), QByteArray(500, 's'));
+    EXPECT_GT(awaitValue(backend.freeSpace()), 0);
+}
+
+TEST_F(FileStorageBackendTest, ListsTheKeysOfAFolderWithoutBackupsOrSetAsideFiles) {
+    awaitValue(backend.write("creations/b.pix", "1"));
+    awaitValue(backend.write("creations/b.pix", "2"));  // leaves b.pix.bak
+    awaitValue(backend.write("creations/a.pix", "1"));
+    awaitValue(backend.write("creations/index.json", "{}"));
+    awaitValue(backend.write("creations/deeper/c.pix", "1"));
+    writeFile(root + "/creations/d.pix.tmp", "half");
+    awaitValue(backend.preserveCorruptPrimary("creations/index.json"));
+    EXPECT_EQ(awaitValue(backend.keysIn("creations")),
+              (std::vector<QString>{"creations/a.pix", "creations/b.pix"}));
+    EXPECT_TRUE(awaitValue(backend.keysIn("nothing-here")).empty());
 }
 
 TEST(MemoryStorageBackend, StoresCopiesByKey) {
