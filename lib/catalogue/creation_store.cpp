@@ -77,10 +77,13 @@ std::string idOfKey(const QString& key) {
     return name.chopped(4).toStdString();
 }
 
-// Newest first: creation ids begin with the time they were made.
+// Newest first: creation ids begin with the time they were made, to the millisecond ("my-" and
+// 18 characters). Pictures of one millisecond keep the order they had.
 void sortNewestFirst(std::vector<PictureMeta>& records) {
-    std::sort(records.begin(), records.end(),
-              [](const PictureMeta& a, const PictureMeta& b) { return a.id > b.id; });
+    constexpr std::size_t kTimeLength = 3 + 18;
+    std::stable_sort(records.begin(), records.end(), [](const PictureMeta& a, const PictureMeta& b) {
+        return a.id.substr(0, kTimeLength) > b.id.substr(0, kTimeLength);
+    });
 }
 
 QByteArray encodeIndex(const std::vector<PictureMeta>& records) {

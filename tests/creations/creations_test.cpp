@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,7 @@ TEST_F(CreationStoreTest, RemovingForgetsThePictureAndDeletesItsFile) {
 // pictures kept after the backup was written, or from the picture files alone.
 TEST_F(CreationStoreTest, ADamagedListIsSetAsideAndMadeAgain) {
     const PictureMeta first = awaitValue(store->add(madePicture("First")));
+    QThread::msleep(2);  // without a list, only the time in their ids tells the pictures' order
     const PictureMeta second = awaitValue(store->add(madePicture("Second")));
     const QByteArray whole = backend->entries().at(CreationStore::indexKey);
     const std::vector<std::string> both{second.id, first.id};
