@@ -66,7 +66,6 @@ StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSo
       containerOverrides(std::move(overrides)) {
     if (QCoreApplication* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &StorageBootstrap::shutDown);
-    whenProgramEnds(this, [this] { shutDown(); });
     using namespace theme;
     setAutoFillBackground(true);
     QPalette background = palette();
