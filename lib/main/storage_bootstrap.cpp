@@ -66,6 +66,10 @@ StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSo
       containerOverrides(std::move(overrides)) {
     if (QCoreApplication* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &StorageBootstrap::shutDown);
+#ifdef Q_OS_WIN
+    // The Windows host runs its own message loop: Qt never says aboutToQuit there.
+    whenProgramEnds(this, [this] { shutDown(); });
+#endif
     using namespace theme;
     setAutoFillBackground(true);
     QPalette background = palette();
