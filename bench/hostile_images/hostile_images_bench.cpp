@@ -34,8 +34,8 @@ struct Files {
         scansPath = write("scans.jpg", manyScanJpeg(kPhotoSize, 2000));
         paddedPath = write("padded.png", paddedPng(kPhotoSize.width(), kPhotoSize.height(), 1'000'000'000));
         ordinaryThumbnail = paddedPng(64, 64, 0);
-        paddedThumbnail = paddedPng(64, 64, 1'000'000'000);       // far over what the rows need
-        paddedThumbnailWithin = paddedPng(64, 64, 4'000'000);     // within the compressed allowance
+        paddedThumbnail = paddedPng(64, 64, 1'000'000'000);    // far over what the rows need
+        paddedThumbnailWithin = paddedPng(64, 64, 4'000'000);  // within the compressed allowance
     }
 
     QString write(const char* name, const QByteArray& bytes) {
@@ -89,14 +89,30 @@ void checksThumbnail(benchmark::State& state, const QByteArray& bytes, bool host
     }
 }
 
-void BM_Photo_OrdinaryJpeg(benchmark::State& s) { readsPhoto(s, files().ordinaryJpegPath); }
-void BM_Photo_OrdinaryPng(benchmark::State& s) { readsPhoto(s, files().ordinaryPngPath); }
-void BM_Photo_Refuse_Jpeg2000Scans(benchmark::State& s) { refusesPhoto(s, files().scansPath); }
-void BM_Photo_Refuse_PngPadded1GB(benchmark::State& s) { refusesPhoto(s, files().paddedPath); }
-void BM_Photo_Unchecked_Jpeg2000Scans(benchmark::State& s) { decodesUnchecked(s, files().scansPath); }
-void BM_Photo_Unchecked_PngPadded1GB(benchmark::State& s) { decodesUnchecked(s, files().paddedPath); }
-void BM_Thumbnail_Ordinary(benchmark::State& s) { checksThumbnail(s, files().ordinaryThumbnail, false); }
-void BM_Thumbnail_Refuse_Padded1GB(benchmark::State& s) { checksThumbnail(s, files().paddedThumbnail, true); }
+void BM_Photo_OrdinaryJpeg(benchmark::State& s) {
+    readsPhoto(s, files().ordinaryJpegPath);
+}
+void BM_Photo_OrdinaryPng(benchmark::State& s) {
+    readsPhoto(s, files().ordinaryPngPath);
+}
+void BM_Photo_Refuse_Jpeg2000Scans(benchmark::State& s) {
+    refusesPhoto(s, files().scansPath);
+}
+void BM_Photo_Refuse_PngPadded1GB(benchmark::State& s) {
+    refusesPhoto(s, files().paddedPath);
+}
+void BM_Photo_Unchecked_Jpeg2000Scans(benchmark::State& s) {
+    decodesUnchecked(s, files().scansPath);
+}
+void BM_Photo_Unchecked_PngPadded1GB(benchmark::State& s) {
+    decodesUnchecked(s, files().paddedPath);
+}
+void BM_Thumbnail_Ordinary(benchmark::State& s) {
+    checksThumbnail(s, files().ordinaryThumbnail, false);
+}
+void BM_Thumbnail_Refuse_Padded1GB(benchmark::State& s) {
+    checksThumbnail(s, files().paddedThumbnail, true);
+}
 void BM_Thumbnail_Refuse_Padded4MB(benchmark::State& s) {
     checksThumbnail(s, files().paddedThumbnailWithin, true);
 }

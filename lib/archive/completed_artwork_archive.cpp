@@ -31,7 +31,8 @@ QCoro::Task<std::vector<std::string>> CompletedArtworkArchive::keptIds() {
     const std::vector<QString> keys = co_await std::move(listing);
     std::vector<std::string> ids;
     for (const QString& key : keys)
-        if (key.endsWith(QLatin1String(".png"))) ids.push_back(key.section(QLatin1Char('/'), -1).chopped(4).toStdString());
+        if (key.endsWith(QLatin1String(".png")))
+            ids.push_back(key.section(QLatin1Char('/'), -1).chopped(4).toStdString());
     co_return ids;
 }
 

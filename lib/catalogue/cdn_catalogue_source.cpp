@@ -287,8 +287,8 @@ QCoro::Task<QByteArray> CdnCatalogueSource::loadAsset(std::string path, qint64 m
 }
 
 QCoro::Task<QByteArray> CdnCatalogueSource::loadAssetNow(std::shared_ptr<CdnCatalogueSource> self,
-                                                         std::string path, qint64 maxBytes,
-                                                         Validate validate, Clean clean) {
+                                                         std::string path, qint64 maxBytes, Validate validate,
+                                                         Clean clean) {
     const QString key = localCopyKey(path);
     std::optional<QByteArray> copy;
     try {

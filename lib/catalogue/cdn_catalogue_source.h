@@ -98,7 +98,8 @@ private:
     static CataloguePtr merge(const Catalogue& shipped, const Catalogue& fetched);
 
     QCoro::Task<QByteArray> loadAsset(std::string path, qint64 maxBytes, Validate validate, Clean clean = {});
-    static QCoro::Task<void> keepLocalCopy(std::shared_ptr<CdnCatalogueSource> self, QString key, QByteArray bytes);
+    static QCoro::Task<void> keepLocalCopy(std::shared_ptr<CdnCatalogueSource> self, QString key,
+                                           QByteArray bytes);
     void accept(Decoded decoded);
     QUrl urlOf(const std::string& path) const;
 

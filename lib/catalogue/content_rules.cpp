@@ -303,8 +303,8 @@ QImage decodedThumbnail(const QByteArray& bytes) {
     QImageReader reader(&buffer, "png");
     const QSize size = reader.size();
     if (size.width() > kKeptThumbnailSide || size.height() > kKeptThumbnailSide)
-        reader.setScaledSize(size.scaled(kKeptThumbnailSide, kKeptThumbnailSide, Qt::KeepAspectRatio)
-                                 .expandedTo(QSize(1, 1)));
+        reader.setScaledSize(
+            size.scaled(kKeptThumbnailSide, kKeptThumbnailSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     return reader.read();
 }
 

@@ -148,8 +148,8 @@ QCoro::Task<void> CreationStore::ensureLoaded() {
 QCoro::Task<std::vector<PictureMeta>> CreationStore::repairIndex() {
     std::shared_ptr<CreationStore> self = shared_from_this();
     QCoro::Task<std::optional<QByteArray>> readingBackup = backend->readBackup(indexKey);
-    std::vector<PictureMeta> repaired = decodedOrNothing(co_await std::move(readingBackup)).value_or(
-        std::vector<PictureMeta>{});
+    std::vector<PictureMeta> repaired =
+        decodedOrNothing(co_await std::move(readingBackup)).value_or(std::vector<PictureMeta>{});
     QCoro::Task<std::vector<QString>> listing = self->backend->keysIn(QStringLiteral("creations"));
     const std::vector<QString> keys = co_await std::move(listing);
     for (const QString& key : keys) {
@@ -162,7 +162,8 @@ QCoro::Task<std::vector<PictureMeta>> CreationStore::repairIndex() {
         const std::optional<QByteArray> pix = co_await std::move(reading);
         if (!pix) continue;
         try {
-            const pixfmt::PixPicture picture = pixfmt::parsePix(std::string_view(pix->constData(), pix->size()));
+            const pixfmt::PixPicture picture =
+                pixfmt::parsePix(std::string_view(pix->constData(), pix->size()));
             if (picture.id == id) repaired.push_back(creationRecord(picture));
         } catch (const pixfmt::PixFormatException&) {
             // a damaged picture stays out of the list (and on the disk)
@@ -186,7 +187,8 @@ QCoro::Task<void> CreationStore::sweepUnnamed(std::vector<PictureMeta> named) {
     for (const QString& key : keys) {
         if (!isPictureKey(key)) continue;
         const std::string id = idOfKey(key);
-        if (std::any_of(named.begin(), named.end(), [&](const PictureMeta& record) { return record.id == id; }))
+        if (std::any_of(named.begin(), named.end(),
+                        [&](const PictureMeta& record) { return record.id == id; }))
             continue;
         try {
             QCoro::Task<void> removing = self->backend->remove(key);

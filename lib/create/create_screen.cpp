@@ -1,13 +1,12 @@
 #include "create/create_screen.h"
 
-#include "catalogue/creation_store.h"
-
 #include <QBoxLayout>
 
 #include "app/icon_button.h"
 #include "app/localizations_provider.h"
 #include "app/router.h"
 #include "app/text_block.h"
+#include "catalogue/creation_store.h"
 #include "controls/big_button.h"
 #include "controls/pill.h"
 #include "create/colour_slider.h"

@@ -48,8 +48,7 @@ void PhotoConversion::open(const QString& path) {
         std::optional<PreparedPhoto> prepared;
         std::optional<PhotoProblem> problem;
         try {
-            auto reading =
-                onWorker<PreparedPhoto>(photoWorkers(), [read, path] { return read(path); });
+            auto reading = onWorker<PreparedPhoto>(photoWorkers(), [read, path] { return read(path); });
             prepared.emplace(co_await std::move(reading));
         } catch (const PhotoRejected& rejected) {
             problem = rejected.problem;

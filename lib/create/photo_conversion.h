@@ -67,8 +67,8 @@ private:
     std::optional<PreparedPhoto> photo;
     PhotoChoice wanted;
     std::optional<ConvertedPhoto> shown;
-    int photoNumber = 0;  // counts photos opened, so results of an earlier one are dropped
-    int readsAsked = 0;   // a read that a later one overtook is dropped
+    int photoNumber = 0;         // counts photos opened, so results of an earlier one are dropped
+    int readsAsked = 0;          // a read that a later one overtook is dropped
     bool latestReading = false;  // the latest read runs, and has not been given up
     bool converting = false;
 };

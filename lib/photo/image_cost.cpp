@@ -27,23 +27,33 @@ constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 
 int channelsOf(int colourType) {
     switch (colourType) {
-        case 0: return 1;  // grey
-        case 2: return 3;  // RGB
-        case 3: return 1;  // palette index
-        case 4: return 2;  // grey and alpha
-        case 6: return 4;  // RGBA
-        default: return 0;
+        case 0:
+            return 1;  // grey
+        case 2:
+            return 3;  // RGB
+        case 3:
+            return 1;  // palette index
+        case 4:
+            return 2;  // grey and alpha
+        case 6:
+            return 4;  // RGBA
+        default:
+            return 0;
     }
 }
 
 bool validDepth(int colourType, int bitDepth) {
     switch (colourType) {
-        case 0: return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16;
-        case 3: return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8;
+        case 0:
+            return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16;
+        case 3:
+            return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8;
         case 2:
         case 4:
-        case 6: return bitDepth == 8 || bitDepth == 16;
-        default: return false;
+        case 6:
+            return bitDepth == 8 || bitDepth == 16;
+        default:
+            return false;
     }
 }
 
@@ -159,11 +169,12 @@ std::int64_t pngRawSize(std::uint32_t width, std::uint32_t height, int bitDepth,
     struct Pass {
         int firstColumn, columnStep, firstRow, rowStep;
     };
-    constexpr std::array<Pass, 7> passes{{{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
-                                          {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}}};
+    constexpr std::array<Pass, 7> passes{
+        {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4}, {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}}};
     std::int64_t total = 0;
     for (const Pass& pass : passes) {
-        const std::int64_t columns = (std::int64_t{width} - pass.firstColumn + pass.columnStep - 1) / pass.columnStep;
+        const std::int64_t columns =
+            (std::int64_t{width} - pass.firstColumn + pass.columnStep - 1) / pass.columnStep;
         const std::int64_t rows = (std::int64_t{height} - pass.firstRow + pass.rowStep - 1) / pass.rowStep;
         total += passBytes(columns, rows);
     }
@@ -180,11 +191,15 @@ ImageFormat imageFormatOf(const QByteArray& bytes) {
 
 ImageFault imageFault(const QByteArray& bytes) {
     switch (imageFormatOf(bytes)) {
-        case ImageFormat::png: return pngFault(bytes);
-        case ImageFormat::jpeg: return jpegFault(bytes);
+        case ImageFormat::png:
+            return pngFault(bytes);
+        case ImageFormat::jpeg:
+            return jpegFault(bytes);
         case ImageFormat::webp:
-        case ImageFormat::gif: return ImageFault::none;
-        case ImageFormat::unknown: break;
+        case ImageFormat::gif:
+            return ImageFault::none;
+        case ImageFormat::unknown:
+            break;
     }
     return ImageFault::unknownFormat;
 }

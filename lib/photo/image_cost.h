@@ -17,10 +17,10 @@ ImageFormat imageFormatOf(const QByteArray& bytes);
 
 enum class ImageFault {
     none,
-    unknownFormat,     // none of the formats above
-    malformed,         // broken structure, or the image ends before its last row or scan
-    excessData,        // more compressed data than the rows need, or data after the last row
-    tooManyScans,      // a JPEG with more scans than any camera or encoder writes
+    unknownFormat,  // none of the formats above
+    malformed,      // broken structure, or the image ends before its last row or scan
+    excessData,     // more compressed data than the rows need, or data after the last row
+    tooManyScans,   // a JPEG with more scans than any camera or encoder writes
 };
 
 // More scans than this in one JPEG is an attack: a progressive JPEG has about ten.

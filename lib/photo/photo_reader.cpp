@@ -1,8 +1,8 @@
 #include <QBuffer>
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 
 #include "photo/image_cost.h"
 #include "photo/photo_picture.h"

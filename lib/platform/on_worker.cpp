@@ -1,9 +1,8 @@
 #include "platform/on_worker.h"
 
+#include <QRunnable>
 #include <mutex>
 #include <vector>
-
-#include <QRunnable>
 
 #if defined(__SANITIZE_THREAD__)
 #define TINTERRA_THREAD_SANITIZER 1

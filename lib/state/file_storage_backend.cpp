@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QStorageInfo>
 #include <algorithm>
-#include <limits>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "platform/file_path.h"
 #include "platform/on_worker.h"

@@ -385,7 +385,8 @@ TEST_F(CdnAssetTest, ThumbnailsAreKeptAsCleanTileSizedImages) {
 TEST_F(CdnAssetTest, APaddedThumbnailIsRefusedWithoutBeingInflated) {
     const QString thumb = saveDir.filePath("content/batches/2026-01-01/dog/thumb.png");
     testing::writeFile(thumb, testing::paddedPng(64, 64, 40'000'000));
-    EXPECT_EQ(awaitValue(source->loadThumbnail(record("dog"), false)), testing::pngOf(Qt::red, QSize(16, 16)));
+    EXPECT_EQ(awaitValue(source->loadThumbnail(record("dog"), false)),
+              testing::pngOf(Qt::red, QSize(16, 16)));
     EXPECT_EQ(server->hits("batches/2026-01-01/dog/thumb.png"), 1) << "the padded copy was not used";
     EXPECT_EQ(readFile(thumb), testing::pngOf(Qt::red, QSize(16, 16)));
 

@@ -1,7 +1,7 @@
 #include <QBuffer>
-#include <QThread>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <condition_variable>
 #include <mutex>
 
@@ -338,15 +338,17 @@ TEST_F(CreateScreenTest, AFullListOfPicturesAsksForOneToBeDeleted) {
         made.id = "my-20260101-000000000-" + std::to_string(1000 + i);
         pictures.push_back(creationRecord(made).toJson());
     }
-    awaitValue(backend->write(CreationStore::indexKey,
-                              QByteArray::fromStdString(Json{{"version", 1}, {"pictures", pictures}}.dump())));
+    awaitValue(
+        backend->write(CreationStore::indexKey,
+                       QByteArray::fromStdString(Json{{"version", 1}, {"pictures", pictures}}.dump())));
     open();
     pick(photo("colourful.png", colourfulPhoto()));
     ASSERT_TRUE(waitForPicture());
 
     QTest::mouseClick(screen->createButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !screen->problem().isEmpty(); }));
-    EXPECT_EQ(screen->problem(), text("create_screen.there_is_no_room_for_more_pictures_delete_one_to_make_room"));
+    EXPECT_EQ(screen->problem(),
+              text("create_screen.there_is_no_room_for_more_pictures_delete_one_to_make_room"));
     EXPECT_EQ(router.location(), QStringLiteral("/create"));
     EXPECT_EQ(catalogue()->creations().size(), CreationStore::maxCreations);
 }

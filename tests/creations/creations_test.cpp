@@ -166,12 +166,14 @@ TEST_F(CreationStoreTest, ADamagedListIsSetAsideAndMadeAgain) {
             const auto reopened = std::make_shared<CreationStore>(disk);
             EXPECT_EQ(idsOf(awaitValue(reopened->list())), both);
             EXPECT_TRUE(reopened->repaired());
-            EXPECT_EQ(disk->setAside().at(CreationStore::indexKey), bytes) << "the damaged list is kept aside";
+            EXPECT_EQ(disk->setAside().at(CreationStore::indexKey), bytes)
+                << "the damaged list is kept aside";
             const auto next = std::make_shared<CreationStore>(disk);
             EXPECT_EQ(idsOf(awaitValue(next->list())), both) << "the list was written again";
             EXPECT_FALSE(next->repaired());
             const PictureMeta added = awaitValue(next->add(madePicture("New")));
-            EXPECT_EQ(idsOf(awaitValue(next->list())), (std::vector<std::string>{added.id, second.id, first.id}));
+            EXPECT_EQ(idsOf(awaitValue(next->list())),
+                      (std::vector<std::string>{added.id, second.id, first.id}));
         }
     }
 }
@@ -181,7 +183,8 @@ TEST_F(CreationStoreTest, APictureFileTheListDoesNotNameIsSwept) {
     const PictureMeta kept = awaitValue(store->add(madePicture("Kept")));
     pixfmt::PixPicture orphan = madePicture("Orphan");
     orphan.id = "my-20200101-000000000-0001";
-    awaitValue(backend->write(CreationStore::pathFor(orphan.id), QByteArray::fromStdString(pixfmt::formatPix(orphan))));
+    awaitValue(backend->write(CreationStore::pathFor(orphan.id),
+                              QByteArray::fromStdString(pixfmt::formatPix(orphan))));
     const auto reopened = std::make_shared<CreationStore>(backend);
     EXPECT_EQ(idsOf(awaitValue(reopened->list())), std::vector<std::string>{kept.id});
     EXPECT_FALSE(backend->entries().contains(CreationStore::pathFor(orphan.id)));
@@ -196,8 +199,9 @@ TEST_F(CreationStoreTest, AFullListRefusesAnotherPicture) {
         record.id = "my-20260101-000000000-" + std::to_string(1000 + i);
         pictures.push_back(record.toJson());
     }
-    awaitValue(backend->write(CreationStore::indexKey,
-                              QByteArray::fromStdString(Json{{"version", 1}, {"pictures", pictures}}.dump())));
+    awaitValue(
+        backend->write(CreationStore::indexKey,
+                       QByteArray::fromStdString(Json{{"version", 1}, {"pictures", pictures}}.dump())));
     EXPECT_EQ(awaitError<CreationsFullError>(store->add(madePicture("One more"))), "Too many creations");
     EXPECT_EQ(awaitValue(store->list()).size(), CreationStore::maxCreations);
 }
@@ -256,7 +260,8 @@ TEST(CreationStoreFilesTest, OperationsRunOneAtATimeInTheOrderAsked) {
     QTemporaryDir folder;
     auto store = std::make_shared<CreationStore>(std::make_shared<FileStorageBackend>(folder.path()));
     const PictureMeta gone = awaitValue(store->add(madePicture("Gone")));
-    auto together = [](std::shared_ptr<CreationStore> s, std::string id) -> QCoro::Task<std::vector<PictureMeta>> {
+    auto together = [](std::shared_ptr<CreationStore> s,
+                       std::string id) -> QCoro::Task<std::vector<PictureMeta>> {
         auto adding = s->add(madePicture("Added"));
         auto removing = s->remove(id);
         auto listing = s->list();
@@ -357,7 +362,8 @@ TEST_F(DeleteCreationTest, WhatACutShortDeleteLeftIsSweptAtTheNextStart) {
     progress->save(gone, testing::completeRecord(11));
     progress->save("cat", testing::startedRecord(11, 3));
     for (const std::string& id : {kept, gone, imageOnly})
-        awaitValue(backend->write(CompletedArtworkArchive::pathFor(id), testing::pngOf(QImage(4, 3, QImage::Format_ARGB32))));
+        awaitValue(backend->write(CompletedArtworkArchive::pathFor(id),
+                                  testing::pngOf(QImage(4, 3, QImage::Format_ARGB32))));
     awaitValue(container->read(creationStoreProvider)->remove(gone));  // then the crash
 
     awaitValue(sweepLeftoversOfDeletedCreations(*container));

@@ -49,14 +49,23 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ImageCost,
     ::testing::Values(
         CostCase{"OrdinaryPng", [] { return pngOf(tile(64)); }, ImageFault::none},
-        CostCase{"PalettePng",
-                 [] { return pngOf(tile(40).convertToFormat(QImage::Format_Indexed8)); },
+        CostCase{"PalettePng", [] { return pngOf(tile(40).convertToFormat(QImage::Format_Indexed8)); },
                  ImageFault::none},
         CostCase{"InterlacedPng", interlacedPng, ImageFault::none},
-        CostCase{"OrdinaryJpeg", [] { return ordinaryJpeg({320, 200}); }, ImageFault::none},
+        CostCase{"OrdinaryJpeg",
+                 [] {
+                     return ordinaryJpeg({320, 200});
+                 },
+                 ImageFault::none},
         CostCase{"JpegWithASecondPictureAfterItsEnd",
-                 [] { return ordinaryJpeg({64, 64}) + ordinaryJpeg({32, 32}); }, ImageFault::none},
-        CostCase{"JpegOfProgressiveLength", [] { return manyScanJpeg({64, 64}, maxJpegScans); },
+                 [] {
+                     return ordinaryJpeg({64, 64}) + ordinaryJpeg({32, 32});
+                 },
+                 ImageFault::none},
+        CostCase{"JpegOfProgressiveLength",
+                 [] {
+                     return manyScanJpeg({64, 64}, maxJpegScans);
+                 },
                  ImageFault::none},
         // A few bytes of padding inflate to far more than the rows.
         CostCase{"PngPaddedWithinItsCompressedSize", [] { return paddedPng(64, 64, 1'000'000); },
@@ -68,15 +77,20 @@ INSTANTIATE_TEST_SUITE_P(
                  ImageFault::excessData},
         CostCase{"PngCutShort", [] { return pngOf(tile(64)).chopped(40); }, ImageFault::malformed},
         CostCase{"PngWithItsRowsCutShort", [] { return paddedPng(8, 8, -20); }, ImageFault::malformed},
-        CostCase{"JpegWithThousandsOfScans", [] { return manyScanJpeg({64, 64}, 2000); },
+        CostCase{"JpegWithThousandsOfScans",
+                 [] {
+                     return manyScanJpeg({64, 64}, 2000);
+                 },
                  ImageFault::tooManyScans},
-        CostCase{"JpegCutShort", [] { return ordinaryJpeg({320, 200}).chopped(500); },
+        CostCase{"JpegCutShort",
+                 [] {
+                     return ordinaryJpeg({320, 200}).chopped(500);
+                 },
                  ImageFault::malformed},
         CostCase{"WebpByItsSignature", [] { return QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16); },
                  ImageFault::none},
         CostCase{"GifByItsSignature", [] { return QByteArray("GIF89a\1\0\1\0"); }, ImageFault::none},
-        CostCase{"BitmapIsNoPhotoFormat", [] { return encoded(tile(8), "bmp"); },
-                 ImageFault::unknownFormat},
+        CostCase{"BitmapIsNoPhotoFormat", [] { return encoded(tile(8), "bmp"); }, ImageFault::unknownFormat},
         CostCase{"Nothing", [] { return QByteArray(); }, ImageFault::unknownFormat}),
     [](const auto& each) { return each.param.name; });
 

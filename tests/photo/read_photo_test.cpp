@@ -14,8 +14,8 @@
 
 #include "photo/photo_picture.h"
 #include "photo_images.h"
-#include "support/hostile_images.h"
 #include "support/files.h"
+#include "support/hostile_images.h"
 #include "support/images.h"
 
 namespace tinterra {
@@ -137,9 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     PhotoProblem::notAnImage},
         // Files whose decoding costs far more than their pixels, or that end early.
-        RefusedCase{"PngWithFarMoreDataThanItsRows",
-                    [](ReadPhoto& test) { return test.write("padded.png", testing::paddedPng(64, 64, 10'000'000)); },
-                    PhotoProblem::notAnImage},
+        RefusedCase{
+            "PngWithFarMoreDataThanItsRows",
+            [](ReadPhoto& test) { return test.write("padded.png", testing::paddedPng(64, 64, 10'000'000)); },
+            PhotoProblem::notAnImage},
         RefusedCase{"JpegWithThousandsOfScans",
                     [](ReadPhoto& test) {
                         return test.write("scans.jpg", testing::manyScanJpeg({64, 64}, 2000));
@@ -152,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PhotoProblem::notAnImage},
         RefusedCase{"BitmapIsNoPhotoFormat",
                     [](ReadPhoto& test) {
-                        return test.write("photo.bmp", testing::encoded(flatPhoto(QSize(8, 8), Qt::red), "bmp"));
+                        return test.write("photo.bmp",
+                                          testing::encoded(flatPhoto(QSize(8, 8), Qt::red), "bmp"));
                     },
                     PhotoProblem::notAnImage},
         RefusedCase{"MissingFile", [](ReadPhoto& test) { return test.dir.filePath("nothing-here.png"); },

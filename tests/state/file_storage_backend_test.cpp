@@ -133,7 +133,8 @@ TEST_F(FileStorageBackendTest, TrimmingAFolderDeletesTheLeastRecentlyUsedFirst) 
         awaitValue(backend.markUsed(key));
     }
 
-    EXPECT_EQ(awaitValue(backend.trimFolder("content/batches", 400)), 400) << "within the budget: nothing goes";
+    EXPECT_EQ(awaitValue(backend.trimFolder("content/batches", 400)), 400)
+        << "within the budget: nothing goes";
     EXPECT_EQ(awaitValue(backend.trimFolder("content/batches", 250)), 200);
     EXPECT_FALSE(QFile::exists(root + "/" + keys[1]));
     EXPECT_FALSE(QFile::exists(root + "/" + keys[2]));
