@@ -1,7 +1,10 @@
 #include "state/file_storage_backend.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QStorageInfo>
 #include <algorithm>
 #include <cerrno>
@@ -276,42 +279,39 @@ QCoro::Task<std::vector<QString>> FileStorageBackend::keysIn(QString folder) {
 }
 
 QCoro::Task<void> FileStorageBackend::markUsed(QString key) {
-    const fs::path file = toPath(filePath(key));
-    std::function<bool()> work = [file] {
-        std::error_code ignored;  // a copy that went meanwhile is simply not marked
-        fs::last_write_time(file, fs::file_time_type::clock::now(), ignored);
+    // Qt's file times keep milliseconds on every system; the C++ library's
+    // keep only whole seconds on Windows, which would blur the order of use.
+    std::function<bool()> work = [file = filePath(key)] {
+        QFile copy(file);  // a copy that went meanwhile is simply not marked
+        if (copy.open(QIODevice::Append))
+            copy.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
         return true;
     };
     co_await onWorker(worker.get(), std::move(work));
 }
 
 QCoro::Task<qint64> FileStorageBackend::trimFolder(QString folder, qint64 budget) {
-    const fs::path directory = toPath(filePath(folder));
-    std::function<qint64()> work = [directory, budget] {
+    std::function<qint64()> work = [directory = filePath(folder), budget] {
         struct Kept {
-            fs::file_time_type used;
-            std::uintmax_t bytes;
-            fs::path path;
+            QDateTime used;
+            qint64 bytes;
+            QString path;
         };
         std::vector<Kept> files;
-        std::uintmax_t total = 0;
-        std::error_code error;
-        for (auto entry = fs::recursive_directory_iterator(directory, error);
-             !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
-            std::error_code ignored;
-            if (!entry->is_regular_file(ignored)) continue;
-            const std::uintmax_t bytes = entry->file_size(ignored);
-            if (ignored) continue;
-            files.push_back({entry->last_write_time(ignored), bytes, entry->path()});
-            total += bytes;
+        qint64 total = 0;
+        for (QDirIterator entry(directory, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             entry.hasNext();) {
+            entry.next();
+            const QFileInfo file = entry.fileInfo();
+            files.push_back({file.lastModified(), file.size(), file.filePath()});
+            total += file.size();
         }
         std::sort(files.begin(), files.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
         for (const Kept& file : files) {
-            if (total <= static_cast<std::uintmax_t>(std::max<qint64>(budget, 0))) break;
-            std::error_code ignored;
-            if (fs::remove(file.path, ignored)) total -= file.bytes;
+            if (total <= std::max<qint64>(budget, 0)) break;
+            if (QFile::remove(file.path)) total -= file.bytes;
         }
-        return static_cast<qint64>(total);
+        return total;
     };
     const qint64 left = co_await onWorker(worker.get(), std::move(work));
     co_return left;
