@@ -18,6 +18,7 @@
 #include "platform/first_frame_notifier.h"
 #include "platform/first_frame_report.h"
 #include "platform/frame_ticker.h"
+#include "platform/on_worker.h"
 #include "platform/program_exit.h"
 #include "state/local_clock.h"
 #include "state/storage_providers.h"
@@ -25,6 +26,9 @@
 using namespace tinterra;
 
 namespace {
+
+// The longest that the ended program waits for the work it left on its workers.
+constexpr int exitPatienceMs = 2000;
 
 QString initialRoute() {
     const QString route = qEnvironmentVariable("TINTERRA_START_ROUTE");
@@ -75,4 +79,9 @@ extern "C" void tinterra_main(QWidget* view) {
     // It goes with the view, after the screens that animate on it (children go in the order
     // they were added).
     frames.setParent(view);
+    // Once the game is gone (the save written and let go), the work it left on its own pools ends
+    // before Qt does; work that would keep the process on (a slow photo) ends with it.
+    QObject::connect(view, &QObject::destroyed, [] {
+        if (!endLastingPools(exitPatienceMs)) endProcessNow();
+    });
 }

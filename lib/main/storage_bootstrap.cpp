@@ -64,12 +64,11 @@ StorageBootstrap::StorageBootstrap(Opener opener, AppBuilder appBuilder, FrameSo
       frames(frameSource),
       buildApp(std::move(appBuilder)),
       containerOverrides(std::move(overrides)) {
+    // The save goes before the loop ends: the game's own end, and Qt's aboutToQuit (which the
+    // Windows host's own message loop never lets Qt say).
+    whenProgramEnds(this, [this] { shutDown(); });
     if (QCoreApplication* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &StorageBootstrap::shutDown);
-#ifdef Q_OS_WIN
-    // The Windows host runs its own message loop: Qt never says aboutToQuit there.
-    whenProgramEnds(this, [this] { shutDown(); });
-#endif
     using namespace theme;
     setAutoFillBackground(true);
     QPalette background = palette();

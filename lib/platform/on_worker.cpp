@@ -1,5 +1,6 @@
 #include "platform/on_worker.h"
 
+#include <QDeadlineTimer>
 #include <QRunnable>
 #include <mutex>
 #include <vector>
@@ -58,13 +59,17 @@ QThreadPool* newLastingPool(int maxThreads) {
     return pool;
 }
 
-void waitForLastingPools() {
+bool endLastingPools(int patienceMs) {
     std::vector<QThreadPool*> pools;
     {
         const std::lock_guard lock(lastingPools().mutex);
         pools = lastingPools().pools;
     }
-    for (QThreadPool* pool : pools) pool->waitForDone();
+    for (QThreadPool* pool : pools) pool->clear();
+    const QDeadlineTimer deadline(patienceMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(patienceMs));
+    for (QThreadPool* pool : pools)
+        if (!pool->waitForDone(static_cast<int>(deadline.remainingTime()))) return false;
+    return true;
 }
 
 void startOnPool(QThreadPool* pool, std::function<void()> job) {

@@ -38,12 +38,14 @@ WorkOutcome<T> outcomeOf(const std::function<T()>& work) {
 }
 
 // A pool of threads of its own, for work that must not queue behind Qt's shared pool (which Qt's
-// own painting waits on). It is never destroyed: leaving the program never waits for its work.
+// own painting waits on). It is never destroyed; its work ends with endLastingPools.
 QThreadPool* newLastingPool(int maxThreads);
 
-// Waits until every lasting pool's work is done: for a test program's end, where nothing may
-// run on while the program's statics go.
-void waitForLastingPools();
+// Drops the work the lasting pools have not started and waits up to `patienceMs` (-1: for ever)
+// for the work they run; false when some still runs. For the program's end, once the game is
+// gone and before Qt goes: nothing may run on while the program's statics go (a thumbnail
+// decoding then crashes the exit).
+bool endLastingPools(int patienceMs = -1);
 
 // Runs `job` on a thread of `pool`. The job must not touch anything that may be gone by the
 // time it runs: it gets copies, not `this`.

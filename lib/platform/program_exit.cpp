@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #ifdef Q_OS_WIN
@@ -18,6 +21,8 @@ struct EndHook {
     std::function<void()> beforeEnd;
 };
 
+std::atomic<int> endStatus{0};
+
 std::vector<EndHook>& endHooks() {
     static std::vector<EndHook> hooks;
     return hooks;
@@ -31,6 +36,7 @@ void whenProgramEnds(QObject* context, std::function<void()> beforeEnd) {
 }
 
 void endProgram(int status) {
+    endStatus = status;
     QTimer::singleShot(0, [status] {
         const std::vector<EndHook> hooks = std::move(endHooks());
         endHooks().clear();
@@ -42,6 +48,15 @@ void endProgram(int status) {
         PostQuitMessage(status);
 #endif
     });
+}
+
+void endProcessNow() {
+    std::fflush(nullptr);
+#ifdef Q_OS_WIN
+    // ExitProcess would still run every library's teardown, beside the threads it stopped.
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(endStatus.load()));
+#endif
+    std::_Exit(endStatus);
 }
 
 }  // namespace tinterra

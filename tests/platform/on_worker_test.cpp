@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <memory>
@@ -78,6 +79,31 @@ TEST(OnWorker, WorkThatNeverRunsFailsInsteadOfHanging) {
     blocking = false;
     ASSERT_TRUE(waitUntil([&] { return outcome->finished; }));
     EXPECT_EQ(messageOf(outcome->error), "The work was dropped before it ran");
+}
+
+// At the program's end the queued work of the lasting pools is dropped and the running work waited
+// for, but never longer than the patience given.
+TEST(LastingPools, EndingDropsQueuedWorkAndWaitsForRunningWorkOnlyAsLongAsAsked) {
+    QThreadPool* pool = newLastingPool(1);
+    std::atomic<bool> blocking = true;
+    std::atomic<bool> running = false;
+    startOnPool(pool, [&] {
+        running = true;
+        while (blocking) QThread::msleep(1);
+    });
+    std::atomic<bool> queuedRan = false;
+    startOnPool(pool, [&queuedRan] { queuedRan = true; });
+    ASSERT_TRUE(waitUntil([&] { return running.load(); }));
+
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(endLastingPools(50)) << "the running work is still on";
+    EXPECT_GE(waited.elapsed(), 50);
+    EXPECT_LT(waited.elapsed(), 2000);
+
+    blocking = false;
+    EXPECT_TRUE(endLastingPools(-1));
+    EXPECT_FALSE(queuedRan) << "work not started when the program ended never runs";
 }
 
 }  // namespace

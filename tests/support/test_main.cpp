@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     const int status = RUN_ALL_TESTS();
     // Work a test left on the pool (sprites, fonts) may still use the GUI: it ends first.
     QThreadPool::globalInstance()->waitForDone();
-    tinterra::waitForLastingPools();
+    tinterra::endLastingPools();
     tellExitStatus(status);
     return status;
 }
