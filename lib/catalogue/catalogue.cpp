@@ -27,8 +27,11 @@ bool isCreationId(std::string_view id) {
 }
 
 Catalogue::Catalogue(std::vector<std::string> batches, std::vector<PictureMeta> pictures,
-                     std::vector<PictureMeta> creations)
-    : batchIds(std::move(batches)), records(std::move(pictures)), ownPictures(std::move(creations)) {
+                     std::vector<PictureMeta> creations, OwnList ownList)
+    : batchIds(std::move(batches)),
+      records(std::move(pictures)),
+      ownPictures(std::move(creations)),
+      ownListState(ownList) {
     for (std::size_t index = 0; index < records.size(); ++index) {
         indexById.insert_or_assign(records[index].id, index);
         if (records[index].replacesId) superseded.insert(*records[index].replacesId);

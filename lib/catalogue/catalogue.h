@@ -22,15 +22,19 @@ bool isCreationId(std::string_view id);
 // use, because screens query them on every rebuild.
 class Catalogue {
 public:
+    // Whether the list of the player's own pictures was found damaged and made again.
+    enum class OwnList { intact, repaired };
+
     // Batch ids newest first; records in the order given; the player's own pictures newest
     // first. Throws FormatError "Cyclic picture replacement" when a replacement chain loops.
     Catalogue(std::vector<std::string> batches, std::vector<PictureMeta> pictures,
-              std::vector<PictureMeta> creations = {});
+              std::vector<PictureMeta> creations = {}, OwnList ownList = OwnList::intact);
 
     const std::vector<std::string>& batches() const { return batchIds; }
     const std::vector<PictureMeta>& pictures() const { return records; }
     // The player's own pictures, newest first. Found by `find`, but in none of the lists below.
     const std::vector<PictureMeta>& creations() const { return ownPictures; }
+    bool creationsRepaired() const { return ownListState == OwnList::repaired; }
 
     const std::set<std::string>& supersededIds() const { return superseded; }
     const std::vector<PictureMeta>& activePictures() const;
@@ -66,6 +70,7 @@ private:
     std::vector<std::string> batchIds;
     std::vector<PictureMeta> records;
     std::vector<PictureMeta> ownPictures;
+    OwnList ownListState;
     std::unordered_map<std::string, std::size_t> indexById;
     std::unordered_map<std::string, std::size_t> creationIndexById;
     std::set<std::string> superseded;

@@ -48,7 +48,10 @@ QCoro::Task<CataloguePtr> CreationsCatalogueSource::withCreations(QCoro::Task<Ca
     } catch (const Error&) {
         // Left out; the store keeps the damaged list as it is.
     }
-    co_return std::make_shared<const Catalogue>(shipped->batches(), shipped->pictures(), std::move(own));
+    const auto ownList =
+        self->creations->repaired() ? Catalogue::OwnList::repaired : Catalogue::OwnList::intact;
+    co_return std::make_shared<const Catalogue>(shipped->batches(), shipped->pictures(), std::move(own),
+                                                ownList);
 }
 
 QCoro::Task<CataloguePtr> CreationsCatalogueSource::loadCatalogue() {

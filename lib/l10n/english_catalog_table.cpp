@@ -3,8 +3,8 @@
 
 namespace tinterra {
 
-const std::array<EnglishRow, 415>& englishRows() {
-    static const std::array<EnglishRow, 415> rows{{
+const std::array<EnglishRow, 416>& englishRows() {
+    static const std::array<EnglishRow, 416> rows{{
         {"complete_screen.complete", "Complete!", nullptr, nullptr, "lib/screens/complete_screen: Complete!"},
         {"complete_screen.the_picture_could_not_open", "The picture could not open.", nullptr, nullptr,
          "lib/screens/complete_screen: The picture could not open."},
@@ -101,6 +101,13 @@ const std::array<EnglishRow, 415>& englishRows() {
          "The latest save was damaged. Your previous complete save was recovered.", nullptr, nullptr,
          "lib/screens/library_screen: The latest save was damaged. Your previous complete save was "
          "recovered."},
+        {"library_screen.the_list_of_your_own_pictures_was_damaged_every_picture_that_could_be_found_was_"
+         "recovered",
+         "The list of your own pictures was damaged. Every picture that could be found was recovered.",
+         nullptr, nullptr,
+         "lib/screens/library_screen: The list of your own pictures was damaged. Every picture that could be "
+         "found "
+         "was recovered."},
         {"library_screen.ok", "OK", nullptr, nullptr, "lib/screens/library_screen: OK"},
         {"library_screen.new", "New", nullptr, nullptr, "lib/screens/library_screen: New"},
         {"library_screen.animated", "Animated", nullptr, nullptr, "lib/screens/library_screen: Animated"},

@@ -84,9 +84,8 @@ LibraryScreen::LibraryScreen(StateContainer& state, Router& appRouter, FrameSour
         shownCatalogue.reset();  // titles and labels: build the rows again
         applyCatalogue();
     });
-    container.listen(storageErrorProvider, this,
-                     [this](const StorageStatus& status) { applyRecovery(status); });
-    applyRecovery(container.read(storageErrorProvider));
+    container.listen(storageErrorProvider, this, [this](const StorageStatus&) { applyRecovery(); });
+    applyRecovery();
     applyCatalogue();
 }
 
@@ -141,13 +140,13 @@ void LibraryScreen::buildContent() {
         scroller->setContent(column);
         connect(scroller, &ScrollView::offsetChanged, this, [this] { updatePinnedLanguage(); });
         scroller->setOnRefresh([this] { return refreshCatalogue(); });
-        applyRecovery(container.read(storageErrorProvider));
         QTimer::singleShot(0, this, [this] { updatePinnedLanguage(); });
     }
     top->setTrendingTags(shownCatalogue->trendingTags(),
                          contentPainted ? std::nullopt : std::optional<int>(0));
     buildBrowsing(*shownCatalogue);
     showResults();
+    applyRecovery();
 }
 
 QCoro::Task<void> LibraryScreen::refreshCatalogue() {
@@ -256,13 +255,25 @@ void LibraryScreen::showResults() {
     found->show();
 }
 
-void LibraryScreen::applyRecovery(const StorageStatus& status) {
-    if (status.isRecoveryWarning() && !recoveryDismissed) showRecovery = true;
-    if (!showRecovery || recovery || !column) return;
+// One banner tells of what was recovered: the save, the list of the player's own pictures, or both.
+void LibraryScreen::applyRecovery() {
+    if (container.read(storageErrorProvider).isRecoveryWarning()) saveRecovered = true;
+    const bool creationsRepaired = shownCatalogue && shownCatalogue->creationsRepaired();
+    showRecovery = !recoveryDismissed && (saveRecovered || creationsRepaired);
+    if (!showRecovery || !column) return;
     const GameLocalizations messages = container.read(localizationsProvider);
-    recovery = new RecoveryBanner(
-        messages.text("library_screen.the_latest_save_was_damaged_your_previous_complete_save_was_recovered"),
-        messages.text("library_screen.ok"), column);
+    QStringList told;
+    if (saveRecovered)
+        told << messages.text(
+            "library_screen.the_latest_save_was_damaged_your_previous_complete_save_was_recovered");
+    if (creationsRepaired)
+        told << messages.text(
+            "library_screen.the_list_of_your_own_pictures_was_damaged_every_picture_that_could_be_found_was_"
+            "recovered");
+    const QString message = told.join(QLatin1Char('\n'));
+    if (recovery && recovery->message() == message) return;
+    delete recovery;
+    recovery = new RecoveryBanner(message, messages.text("library_screen.ok"), column);
     auto* layout = static_cast<QVBoxLayout*>(column->layout());
     layout->insertWidget(1, recovery);  // after the archive notice
     connect(recovery, &RecoveryBanner::dismissed, this, [this] {

@@ -73,7 +73,7 @@ private:
     void addContentInView();
     void addDeleteButtons(PictureRow& row);
     void showResults();
-    void applyRecovery(const StorageStatus& status);
+    void applyRecovery();
     void updatePinnedLanguage();
     void placeFloating();
     void showOnly(QWidget* view);
@@ -84,6 +84,7 @@ private:
 
     QString currentQuery;
     bool pinned = false;
+    bool saveRecovered = false;
     bool showRecovery = false;
     bool recoveryDismissed = false;
     CataloguePtr shownCatalogue;

@@ -4,17 +4,23 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <nlohmann/json.hpp>
 
+#include "app/filled_button.h"
+#include "catalogue/creation_store.h"
 #include "main/app_root.h"
 #include "main/storage_bootstrap.h"
 #include "native/platform_channel_handler.h"
 #include "platform/clock.h"
 #include "platform/frame_ticker.h"
 #include "screens/library_screen.h"
+#include "screens/picture_row.h"
 #include "screens/recovery_banner.h"
+#include "state/file_storage_backend.h"
 #include "state/storage_providers.h"
 #include "support/files.h"
+#include "support/run_task.h"
 #include "support/test_support.h"
 
 namespace tinterra::testing {
@@ -85,6 +91,55 @@ TEST(SaveRecoveryTest, ADamagedSaveIsRecoveredFromItsBackupAndTheLibrarySaysSo) 
     const QStringList kept = QDir(folder).entryList({"state.json.corrupt-*"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(readFile(folder + "/" + kept.front()), damaged);
+}
+
+// A 2 × 2 picture of the child's own, as a photo would give.
+pixfmt::PixPicture ownPicture(const std::string& title) {
+    pixfmt::PixPicture picture;
+    picture.id = "my-own";
+    picture.title = title;
+    picture.palette = {"#CC3322", "#2244AA"};
+    picture.frames = {{.width = 2, .height = 2, .cells = {0, 1, 1, 0}}};
+    picture.par = 80;
+    return picture;
+}
+
+// The list of the child's own pictures damaged on the disk beside its intact backup: the Library
+// shows every picture again and says what happened, once.
+TEST(SaveRecoveryTest, ADamagedListOfOwnPicturesComesBackAndTheLibrarySaysSo) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ScopedEnvironment data("XDG_DATA_HOME", home.path().toUtf8());
+    ScopedEnvironment offline("TINTERRA_CONTENT_BASE", "https://127.0.0.1:9/api/");
+    native::registerPlatformChannel();
+    const QString folder = home.path() + "/tinterra";
+    {
+        auto store = std::make_shared<CreationStore>(std::make_shared<FileStorageBackend>(folder));
+        awaitValue(store->add(ownPicture("First")));
+        awaitValue(store->add(ownPicture("Second")));
+    }
+    writeFile(folder + "/creations/index.json", R"({"version":1,"pictures":[{"id")");
+
+    ManualClock clock;
+    FrameSource frames(clock, FrameSource::Driver::manual);
+    StorageBootstrap bootstrap([] { return openNativeStorage(); },
+                               [&](StateContainer& container) { return new AppRoot(container, frames); },
+                               frames);
+    bootstrap.resize(1280, 720);
+    bootstrap.show();
+    LibraryScreen* library = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        library = bootstrap.app() ? bootstrap.app()->findChild<LibraryScreen*>() : nullptr;
+        return library && library->recoveryBanner() && !library->rows().empty();
+    }));
+    EXPECT_EQ(library->recoveryBanner()->message(),
+              "The list of your own pictures was damaged. Every picture that could be found was recovered.");
+    ASSERT_NE(library->myPictures(), nullptr);
+    EXPECT_EQ(library->myPictures()->tiles().size(), 2u);
+
+    QTest::mouseClick(library->recoveryBanner()->okButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return library->recoveryBanner() == nullptr; }));
+    EXPECT_FALSE(library->recoveryShown());
 }
 
 // The same with the real program: it opens the recovered save, shows the Library with its rows
