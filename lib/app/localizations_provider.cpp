@@ -1,10 +1,10 @@
 #include "app/localizations_provider.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 
 #include "l10n/locale_resolution.h"
 #include "l10n/localizations_loader.h"
+#include "platform/assets_folder.h"
 #include "platform/file_path.h"
 #include "state/settings_store.h"
 
@@ -17,7 +17,7 @@ std::vector<std::string> preferredLocales() {
 }
 
 QString appAssetsDirectory() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets");
+    return gameAssetsFolder();
 }
 
 std::string chosenLocaleTag(const std::optional<std::string>& language,

@@ -1,12 +1,12 @@
 #include "catalogue/asset_catalogue_source.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <optional>
 
 #include "catalogue/content_rules.h"
 #include "pixfmt/parser.h"
+#include "platform/assets_folder.h"
 #include "platform/errors.h"
 #include "platform/on_worker.h"
 
@@ -91,7 +91,7 @@ QByteArray readThumbnailAt(const QString& root, const PictureMeta& meta, bool co
 AssetCatalogueSource::AssetCatalogueSource(QString root) : rootPath(std::move(root)) {}
 
 QString AssetCatalogueSource::defaultRoot() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/mock-cdn");
+    return gameAssetsFolder() + QStringLiteral("/mock-cdn");
 }
 
 std::function<void()> AssetCatalogueSource::readCatalogueAhead(const QString& root) {

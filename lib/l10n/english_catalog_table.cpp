@@ -3,8 +3,8 @@
 
 namespace tinterra {
 
-const std::array<EnglishRow, 416>& englishRows() {
-    static const std::array<EnglishRow, 416> rows{{
+const std::array<EnglishRow, 417>& englishRows() {
+    static const std::array<EnglishRow, 417> rows{{
         {"complete_screen.complete", "Complete!", nullptr, nullptr, "lib/screens/complete_screen: Complete!"},
         {"complete_screen.the_picture_could_not_open", "The picture could not open.", nullptr, nullptr,
          "lib/screens/complete_screen: The picture could not open."},
@@ -284,6 +284,8 @@ const std::array<EnglishRow, 416>& englishRows() {
          "Tool accessibility label. Count is already localized."},
         {"brand.home_wordmark", "TINTERRA", nullptr, nullptr,
          "Localized visual wordmark in the Library Home header; keep the Tinterra store name unchanged."},
+        {"desktop.paint_pixel_pictures_by_number", "Paint pixel pictures by number", nullptr, nullptr,
+         "packaging/linux: Paint pixel pictures by number (the game's comment in the application menu)"},
         {"tag.animated", "animated", nullptr, nullptr,
          "Category/tag display; raw metadata and search IDs remain unchanged."},
         {"tag.bird", "bird", nullptr, nullptr,

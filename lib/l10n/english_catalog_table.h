@@ -13,6 +13,6 @@ struct EnglishRow {
     const char* description;
 };
 
-const std::array<EnglishRow, 416>& englishRows();
+const std::array<EnglishRow, 417>& englishRows();
 
 }  // namespace tinterra

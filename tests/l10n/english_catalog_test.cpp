@@ -23,7 +23,7 @@ QString textOf(const MessageCatalog& catalog, const char* key) {
 
 TEST(EnglishCatalog, HoldsEveryEntryOnce) {
     const MessageCatalog& english = englishCatalog();
-    EXPECT_EQ(english.size(), 416u);
+    EXPECT_EQ(english.size(), 417u);
     EXPECT_EQ(countWithPrefix(english, "tag."), 131);
     EXPECT_EQ(countWithPrefix(english, "picture."), 142);
     EXPECT_EQ(english.entries().front().key, "complete_screen.complete");
@@ -149,7 +149,7 @@ TEST(Placeholders, FindsNamesBetweenBraces) {
 TEST(CatalogTemplate, IsAValidCatalogueWhereEnglishPluralsSuffice) {
     const nlohmann::json map = test::englishTemplate();
     ASSERT_TRUE(map.is_object());
-    EXPECT_EQ(map.size(), 416u);
+    EXPECT_EQ(map.size(), 417u);
     EXPECT_EQ(map.begin().key(),
               "brand.home_wordmark");  // nlohmann::json sorts; the file keeps English order
     EXPECT_EQ(

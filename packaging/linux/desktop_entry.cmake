@@ -1,0 +1,22 @@
+# Writes the menu entry with the comment in every language that has it:
+#   cmake -DSOURCE=....desktop.in -DL10N=assets/l10n -DOUTPUT=....desktop -P desktop_entry.cmake
+set(key "desktop.paint_pixel_pictures_by_number")
+file(GLOB catalogues "${L10N}/*.json")
+list(SORT catalogues)
+set(COMMENTS "")
+foreach(catalogue IN LISTS catalogues)
+  get_filename_component(tag "${catalogue}" NAME_WE)
+  file(READ "${catalogue}" content)
+  string(JSON text ERROR_VARIABLE missing GET "${content}" "${key}" "text")
+  if(missing)
+    continue()
+  endif()
+  # Desktop entries name locales as lang_COUNTRY@modifier.
+  string(REGEX REPLACE "^([a-z]+)-([A-Z][A-Z])$" "\\1_\\2" locale "${tag}")
+  string(REGEX REPLACE "^sr-Cyrl$" "sr" locale "${locale}")
+  string(REGEX REPLACE "^sr-Latn$" "sr@latin" locale "${locale}")
+  string(REGEX REPLACE "^zh-Hans$" "zh_CN" locale "${locale}")
+  string(REGEX REPLACE "^zh-Hant$" "zh_TW" locale "${locale}")
+  string(APPEND COMMENTS "Comment[${locale}]=${text}\n")
+endforeach()
+configure_file("${SOURCE}" "${OUTPUT}" @ONLY)
