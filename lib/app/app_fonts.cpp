@@ -16,6 +16,7 @@
 
 #include "app/build_theme.h"
 #include "app/localizations_provider.h"
+#include "platform/assets_folder.h"
 #include "platform/on_worker.h"
 
 namespace tinterra {
@@ -64,7 +65,7 @@ QSet<QString>& registeredFiles() {
 }
 
 QString fontsDirectory() {
-    return appAssetsDirectory() + QStringLiteral("/fonts");
+    return gameAssetsFolder() + QStringLiteral("/fonts");
 }
 
 std::atomic<bool>& shippedFontsInstalled() {
@@ -120,7 +121,7 @@ QString appFontsDirectory() {
 }
 
 QString shippedFontConfiguration() {
-    return appAssetsDirectory() + QStringLiteral("/fontconfig/fonts.conf");
+    return gameAssetsFolder() + QStringLiteral("/fontconfig/fonts.conf");
 }
 
 void setShippedFontsInstalled() {

@@ -7,10 +7,10 @@
 
 namespace tinterra {
 
-// The game's fonts folder: data/assets/fonts beside the program.
+// The game's fonts folder: "fonts" in the game's assets folder (gameAssetsFolder).
 QString appFontsDirectory();
 
-// The fontconfig configuration laid out with the fonts (data/assets/fontconfig/fonts.conf): it
+// The fontconfig configuration laid out with the fonts ("fontconfig/fonts.conf" there): it
 // lists the shipped fonts as installed ones, cached from one run to the next, and no others. A
 // host that puts it in place before the first text (the Linux launcher does) then calls
 // setShippedFontsInstalled(), and the shipped fonts need no registering.

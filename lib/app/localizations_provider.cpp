@@ -16,10 +16,6 @@ std::vector<std::string> preferredLocales() {
     return locales;
 }
 
-QString appAssetsDirectory() {
-    return gameAssetsFolder();
-}
-
 std::string chosenLocaleTag(const std::optional<std::string>& language,
                             const std::vector<std::string>& preferred) {
     return language ? matchLocale(*language) : resolvePreferredLocales(preferred);
@@ -28,7 +24,7 @@ std::string chosenLocaleTag(const std::optional<std::string>& language,
 const Provider<GameLocalizations> localizationsProvider("localizationsProvider", [](Ref& ref) {
     const std::string tag =
         chosenLocaleTag(ref.watch(settingsProvider)->state().language, preferredLocales());
-    return loadGameLocalizations(tag, filePathOf(appAssetsDirectory()));
+    return loadGameLocalizations(tag, filePathOf(gameAssetsFolder()));
 });
 
 }  // namespace tinterra

@@ -22,7 +22,4 @@ std::string chosenLocaleTag(const std::optional<std::string>& language,
 // The platform's preferred languages, most preferred first.
 std::vector<std::string> preferredLocales();
 
-// The game's assets folder: data/assets beside the program.
-QString appAssetsDirectory();
-
 }  // namespace tinterra

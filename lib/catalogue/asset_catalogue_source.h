@@ -16,7 +16,7 @@ class AssetCatalogueSource : public CatalogueSource {
 public:
     explicit AssetCatalogueSource(QString root);
 
-    // The shipped pictures beside the program: <program folder>/data/assets/mock-cdn.
+    // The shipped pictures: "mock-cdn" in the game's assets folder (gameAssetsFolder).
     static QString defaultRoot();
 
     // Reading the catalogue of `root` ahead, for the first load of a source of the same folder,

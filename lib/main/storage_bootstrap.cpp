@@ -18,6 +18,7 @@
 #include "l10n/locale_resolution.h"
 #include "l10n/localizations_loader.h"
 #include "overlays/window_overlays.h"
+#include "platform/assets_folder.h"
 #include "platform/file_path.h"
 #include "platform/owner_guard.h"
 #include "platform/program_exit.h"
@@ -36,8 +37,7 @@ namespace {
 // The start-up page speaks the platform's language; the save (and the player's own choice of
 // language in it) is not open yet.
 GameLocalizations startupLocalizations() {
-    return loadGameLocalizations(resolvePreferredLocales(preferredLocales()),
-                                 filePathOf(appAssetsDirectory()));
+    return loadGameLocalizations(resolvePreferredLocales(preferredLocales()), filePathOf(gameAssetsFolder()));
 }
 
 // Whether the failure `error` is of the kind `Failure`.
