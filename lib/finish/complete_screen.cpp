@@ -337,7 +337,8 @@ void CompleteScreen::next() {
     const auto catalogue = container.read(catalogueProvider);
     if (!catalogue.hasValue()) return;
     const std::shared_ptr<ProgressStore> store = container.read(progressProvider);
-    const std::optional<NextPicture> chosen = chooseNextPicture(*catalogue.value(), store->state(), pick);
+    const std::optional<NextPicture> chosen =
+        chooseNextPicture(*catalogue.value(), store->state(), pictureId.toStdString(), pick);
     if (!chosen) {
         router.go(routes::library);
         return;

@@ -11,15 +11,28 @@ PickIndex randomPick() {
     };
 }
 
+bool nearDifficulty(const PictureMeta& candidate, const PictureMeta& finished) {
+    const std::int64_t grid = candidate.width * candidate.height;
+    const std::int64_t finishedGrid = finished.width * finished.height;
+    return 2 * grid >= finishedGrid && grid <= 2 * finishedGrid &&
+           2 * candidate.colours >= finished.colours && candidate.colours <= finished.colours + 4;
+}
+
 std::optional<NextPicture> chooseNextPicture(const Catalogue& catalogue, const ProgressState& progress,
-                                             const PickIndex& pick) {
+                                             const std::string& justFinished, const PickIndex& pick) {
     const auto finished = [&](const std::string& id) {
         const PictureProgress* record = progress.of(id);
         return record && record->finished();
     };
     std::vector<std::string> candidates;
-    for (const PictureMeta& meta : catalogue.activePictures())
-        if (!finished(meta.id)) candidates.push_back(meta.id);
+    std::vector<std::string> near;
+    const PictureMeta* last = catalogue.find(justFinished);
+    for (const PictureMeta& meta : catalogue.activePictures()) {
+        if (finished(meta.id)) continue;
+        candidates.push_back(meta.id);
+        if (last && nearDifficulty(meta, *last)) near.push_back(meta.id);
+    }
+    if (!near.empty()) candidates = std::move(near);
     if (candidates.empty())
         for (const PictureMeta& meta : catalogue.activePictures()) candidates.push_back(meta.id);
     if (candidates.empty()) return std::nullopt;

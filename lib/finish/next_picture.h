@@ -21,9 +21,15 @@ struct NextPicture {
 using PickIndex = std::function<std::size_t(std::size_t count)>;
 PickIndex randomPick();
 
-// A random active picture never finished (in progress or never opened); when every one has
-// been finished, any active picture, the one just finished included. None for an empty catalogue.
+// Whether `candidate` suits a child who has just finished `finished`: from half up to twice its
+// grid (a little harder is fine, a jump from 16 x 16 to 96 x 96 is not) and from half up to four
+// more of its colours.
+bool nearDifficulty(const PictureMeta& candidate, const PictureMeta& finished);
+
+// A random active picture never finished (in progress or never opened), among those near the
+// difficulty of `justFinished` when there are any; when every one has been finished, any active
+// picture, the one just finished included. None for an empty catalogue.
 std::optional<NextPicture> chooseNextPicture(const Catalogue& catalogue, const ProgressState& progress,
-                                             const PickIndex& pick);
+                                             const std::string& justFinished, const PickIndex& pick);
 
 }  // namespace tinterra

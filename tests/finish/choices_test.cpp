@@ -59,7 +59,7 @@ TEST(NextPictureTest, PrefersUnfinishedPicturesAndReplaysOnlyWhenAllAreDone) {
     };
     for (const Case& c : cases) {
         std::size_t offeredCount = 0;
-        const auto chosen = chooseNextPicture(catalogue, stateWith(c.records), [&](std::size_t count) {
+        const auto chosen = chooseNextPicture(catalogue, stateWith(c.records), "", [&](std::size_t count) {
             offeredCount = count;
             return c.pickIndex;
         });
@@ -69,9 +69,52 @@ TEST(NextPictureTest, PrefersUnfinishedPicturesAndReplaysOnlyWhenAllAreDone) {
     }
 }
 
+PictureMeta sized(const std::string& id, std::int64_t side, std::int64_t colours) {
+    PictureMeta meta = metaOf(id);
+    meta.width = meta.height = side;
+    meta.colours = colours;
+    meta.cells = side * side;
+    return meta;
+}
+
+// After a success the next picture is about as hard, or a little harder: never a leap from an
+// easy heart to a huge picture of many colours while one near is left.
+TEST(NextPictureTest, OffersUnfinishedPicturesNearTheDifficultyJustFinished) {
+    const Catalogue catalogue({"2026-01-01"},
+                              {sized("heart", 16, 4), sized("cat", 20, 6), sized("fox", 22, 8),
+                               sized("city", 96, 22), sized("sea", 80, 20), sized("tiny", 8, 2)});
+    struct Case {
+        const char* name;
+        std::string finished;
+        std::vector<std::string> alsoFinished;
+        std::vector<std::string> offered;  // the candidates, in catalogue order
+    };
+    const Case cases[] = {
+        {"easy: easy or a little harder", "heart", {}, {"cat", "fox"}},
+        {"hard: hard", "city", {}, {"sea"}},
+        {"a little harder only when the easier are done", "cat", {"heart"}, {"fox"}},
+        {"none near: any unfinished", "tiny", {"heart"}, {"cat", "fox", "city", "sea"}},
+        {"an unknown picture: any unfinished", "gone", {}, {"heart", "cat", "fox", "city", "sea", "tiny"}},
+    };
+    for (const Case& c : cases) {
+        ProgressEntries records{{c.finished, finishedRecord(3)}};
+        for (const std::string& id : c.alsoFinished) records.push_back({id, finishedRecord(2)});
+        std::size_t offeredCount = 0;
+        const auto chosen =
+            chooseNextPicture(catalogue, stateWith(records), c.finished, [&](std::size_t count) {
+                offeredCount = count;
+                return std::size_t{0};
+            });
+        ASSERT_TRUE(chosen) << c.name;
+        EXPECT_EQ(offeredCount, c.offered.size()) << c.name;
+        EXPECT_EQ(chosen->id, c.offered.front()) << c.name;
+        EXPECT_FALSE(chosen->replay) << c.name;
+    }
+}
+
 TEST(NextPictureTest, AnEmptyCatalogueHasNoNextPicture) {
     const Catalogue empty({}, {});
-    EXPECT_EQ(chooseNextPicture(empty, {}, [](std::size_t) { return std::size_t{0}; }), std::nullopt);
+    EXPECT_EQ(chooseNextPicture(empty, {}, "", [](std::size_t) { return std::size_t{0}; }), std::nullopt);
 }
 
 TEST(NextPictureTest, TheRandomPickStaysInRange) {
