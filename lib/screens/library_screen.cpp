@@ -258,9 +258,8 @@ void LibraryScreen::showResults() {
 // One banner tells of what was recovered: the save, the list of the player's own pictures, or both.
 void LibraryScreen::applyRecovery() {
     if (container.read(storageErrorProvider).isRecoveryWarning()) saveRecovered = true;
+    if (!recoveryShown() || !column) return;
     const bool creationsRepaired = shownCatalogue && shownCatalogue->creationsRepaired();
-    showRecovery = !recoveryDismissed && (saveRecovered || creationsRepaired);
-    if (!showRecovery || !column) return;
     const GameLocalizations messages = container.read(localizationsProvider);
     QStringList told;
     if (saveRecovered)
@@ -277,7 +276,6 @@ void LibraryScreen::applyRecovery() {
     auto* layout = static_cast<QVBoxLayout*>(column->layout());
     layout->insertWidget(1, recovery);  // after the archive notice
     connect(recovery, &RecoveryBanner::dismissed, this, [this] {
-        showRecovery = false;
         recoveryDismissed = true;
         recovery->deleteLater();
         recovery = nullptr;

@@ -42,7 +42,10 @@ public:
     void setQuery(const QString& query);
 
     bool languagePinned() const { return pinned; }
-    bool recoveryShown() const { return showRecovery; }
+    bool recoveryShown() const {
+        return !recoveryDismissed &&
+               (saveRecovered || (shownCatalogue && shownCatalogue->creationsRepaired()));
+    }
 
     ScrollView* list() const { return scroller; }
     LibraryHeader* header() const { return top; }
@@ -85,7 +88,6 @@ private:
     QString currentQuery;
     bool pinned = false;
     bool saveRecovered = false;
-    bool showRecovery = false;
     bool recoveryDismissed = false;
     CataloguePtr shownCatalogue;
 

@@ -54,35 +54,50 @@ void expectRecovered(const QByteArray& save) {
     EXPECT_EQ(json["sections"]["settings"]["sparkle"], false) << save.toStdString();
 }
 
-// The game as it starts: the save opened from the user's data folder, then the app root with
-// the Library, the shipped pictures standing in for an unreachable content service.
-TEST(SaveRecoveryTest, ADamagedSaveIsRecoveredFromItsBackupAndTheLibrarySaysSo) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    ScopedEnvironment data("XDG_DATA_HOME", home.path().toUtf8());
-    ScopedEnvironment offline("TINTERRA_CONTENT_BASE", "https://127.0.0.1:9/api/");
-    native::registerPlatformChannel();
+// A user's data folder of the test's own with the content service out of reach, and the game as
+// it starts on it: the save opened from that folder, then the app root with the Library, the
+// shipped pictures standing in for the content service.
+class SaveRecoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        native::registerPlatformChannel();
+    }
 
+    // Starts the game; the Library once it shows its rows and its recovery banner, else null.
+    LibraryScreen* libraryWithBanner() {
+        bootstrap = std::make_unique<StorageBootstrap>(
+            [] { return openNativeStorage(); },
+            [this](StateContainer& container) { return new AppRoot(container, frames); }, frames);
+        bootstrap->resize(1280, 720);
+        bootstrap->show();
+        LibraryScreen* library = nullptr;
+        const bool shown = waitUntil([&] {
+            library = bootstrap->app() ? bootstrap->app()->findChild<LibraryScreen*>() : nullptr;
+            return library && library->recoveryBanner() && !library->rows().empty();
+        });
+        return shown ? library : nullptr;
+    }
+
+    QTemporaryDir home;
+    ScopedEnvironment data{"XDG_DATA_HOME", home.path().toUtf8()};
+    ScopedEnvironment offline{"TINTERRA_CONTENT_BASE", "https://127.0.0.1:9/api/"};
     const QString folder = home.path() + "/tinterra";
+    ManualClock clock;
+    FrameSource frames{clock, FrameSource::Driver::manual};
+    std::unique_ptr<StorageBootstrap> bootstrap;
+};
+
+TEST_F(SaveRecoveryTest, ADamagedSaveIsRecoveredFromItsBackupAndTheLibrarySaysSo) {
     ASSERT_TRUE(QDir().mkpath(folder));
     const QByteArray damaged = R"({"version":1,"sections":{"settings":{"spar)";
     const QByteArray backup = R"({"version":1,"sections":{"settings":{"sparkle":false,"numbers":true}}})";
     writeFile(folder + "/state.json", damaged);
     writeFile(folder + "/state.json.bak", backup);
 
-    ManualClock clock;
-    FrameSource frames(clock, FrameSource::Driver::manual);
-    StorageBootstrap bootstrap([] { return openNativeStorage(); },
-                               [&](StateContainer& container) { return new AppRoot(container, frames); },
-                               frames);
-    bootstrap.resize(1280, 720);
-    bootstrap.show();
-    ASSERT_TRUE(waitUntil([&] { return bootstrap.stage() == StorageBootstrap::Stage::opened; }));
-    LibraryScreen* library = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        library = bootstrap.app() ? bootstrap.app()->findChild<LibraryScreen*>() : nullptr;
-        return library && library->recoveryBanner() && !library->rows().empty();
-    }));
+    LibraryScreen* library = libraryWithBanner();
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(bootstrap->stage(), StorageBootstrap::Stage::opened);
     EXPECT_EQ(library->recoveryBanner()->message(),
               "The latest save was damaged. Your previous complete save was recovered.");
 
@@ -106,13 +121,7 @@ pixfmt::PixPicture ownPicture(const std::string& title) {
 
 // The list of the child's own pictures damaged on the disk beside its intact backup: the Library
 // shows every picture again and says what happened, once.
-TEST(SaveRecoveryTest, ADamagedListOfOwnPicturesComesBackAndTheLibrarySaysSo) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    ScopedEnvironment data("XDG_DATA_HOME", home.path().toUtf8());
-    ScopedEnvironment offline("TINTERRA_CONTENT_BASE", "https://127.0.0.1:9/api/");
-    native::registerPlatformChannel();
-    const QString folder = home.path() + "/tinterra";
+TEST_F(SaveRecoveryTest, ADamagedListOfOwnPicturesComesBackAndTheLibrarySaysSo) {
     {
         auto store = std::make_shared<CreationStore>(std::make_shared<FileStorageBackend>(folder));
         awaitValue(store->add(ownPicture("First")));
@@ -120,18 +129,8 @@ TEST(SaveRecoveryTest, ADamagedListOfOwnPicturesComesBackAndTheLibrarySaysSo) {
     }
     writeFile(folder + "/creations/index.json", R"({"version":1,"pictures":[{"id")");
 
-    ManualClock clock;
-    FrameSource frames(clock, FrameSource::Driver::manual);
-    StorageBootstrap bootstrap([] { return openNativeStorage(); },
-                               [&](StateContainer& container) { return new AppRoot(container, frames); },
-                               frames);
-    bootstrap.resize(1280, 720);
-    bootstrap.show();
-    LibraryScreen* library = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        library = bootstrap.app() ? bootstrap.app()->findChild<LibraryScreen*>() : nullptr;
-        return library && library->recoveryBanner() && !library->rows().empty();
-    }));
+    LibraryScreen* library = libraryWithBanner();
+    ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->recoveryBanner()->message(),
               "The list of your own pictures was damaged. Every picture that could be found was recovered.");
     ASSERT_NE(library->myPictures(), nullptr);
@@ -144,10 +143,7 @@ TEST(SaveRecoveryTest, ADamagedListOfOwnPicturesComesBackAndTheLibrarySaysSo) {
 
 // The same with the real program: it opens the recovered save, shows the Library with its rows
 // and, asked to, quits after that first frame.
-TEST(SaveRecoveryTest, TheProgramStartsFromTheBackupOfADamagedSave) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QString folder = home.path() + "/tinterra";
+TEST_F(SaveRecoveryTest, TheProgramStartsFromTheBackupOfADamagedSave) {
     ASSERT_TRUE(QDir().mkpath(folder));
     const QByteArray damaged = "not a save {";
     const QByteArray backup = R"({"version":1,"sections":{"settings":{"sparkle":false,"numbers":true}}})";
